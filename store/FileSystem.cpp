@@ -1,0 +1,174 @@
+#include "FileSystem.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A missing file and a missing folder both come back as ENOENT; Windows tells them apart, and
+// so do the messages the user sees ("File not found" and "Invalid filename").
+int CodeForMissingPath(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        return kErrorFileNotFound;
+    }
+    return kErrorPathNotFound;
+}
+
+// Windows refuses to write a file whose read-only attribute is set, whoever asks; the nearest
+// thing here is a file that nobody has the write bit for. Checking the bits ourselves makes the
+// rule hold for root too, who could otherwise write such a file.
+bool IsReadOnlyFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+}  // namespace
+
+FileSystem& FileSystem::Default() {
+    static PosixFileSystem posix;
+    return posix;
+}
+
+int PosixFileSystem::CodeForErrno(int error) {
+    switch (error) {
+        case ENOENT:
+            return kErrorFileNotFound;
+        case ENOTDIR:
+            return kErrorPathNotFound;
+        case EMFILE:
+        case ENFILE:
+            return kErrorTooManyOpenFiles;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR:
+        case ETXTBSY:
+            return kErrorAccessDenied;
+        case EBADF:
+            return kErrorInvalidHandle;
+        case ENOMEM:
+            return kErrorNotEnoughMemory;
+        case EWOULDBLOCK:
+            return kErrorSharingViolation;
+        case EINVAL:
+            return kErrorInvalidParameter;
+        case ENOSPC:
+        case EDQUOT:
+            return kErrorDiskFull;
+        case ENAMETOOLONG:
+            return kErrorFilenameTooLong;
+        case EFBIG:
+            return kErrorFileTooLarge;
+        case EIO:
+            return kErrorIoDevice;
+        case ELOOP:
+            return kErrorCantResolveFilename;
+        default:
+            return kErrorGeneralFailure;
+    }
+}
+
+int PosixFileSystem::Open(const std::string& path, OpenMode mode, int& handle) {
+    if (mode != OpenMode::Read && IsReadOnlyFile(path)) {
+        return kErrorAccessDenied;
+    }
+    int flags = O_CLOEXEC;
+    switch (mode) {
+        case OpenMode::Read:
+            flags |= O_RDONLY;
+            break;
+        case OpenMode::Write:
+            flags |= O_WRONLY | O_CREAT;
+            break;
+        case OpenMode::Append:
+            flags |= O_RDWR;
+            break;
+    }
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        return error == ENOENT ? CodeForMissingPath(path) : CodeForErrno(error);
+    }
+
+    // A folder opens for reading on POSIX; Windows refuses it, and so do we.
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return kErrorAccessDenied;
+    }
+
+    // The lock comes before the file is emptied, so a second copy of the program that is
+    // refused the file leaves the first copy's data alone.
+    const int lock = mode == OpenMode::Read ? LOCK_SH : LOCK_EX;
+    if (::flock(fd, lock | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return CodeForErrno(error);
+    }
+    if (mode == OpenMode::Write && ::ftruncate(fd, 0) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return CodeForErrno(error);
+    }
+    handle = fd;
+    return 0;
+}
+
+int PosixFileSystem::Read(int handle, char* buffer, std::size_t capacity, std::size_t& got) {
+    for (;;) {
+        const ssize_t n = ::read(handle, buffer, capacity);
+        if (n >= 0) {
+            got = static_cast<std::size_t>(n);
+            return 0;
+        }
+        if (errno != EINTR) {
+            got = 0;
+            return CodeForErrno(errno);
+        }
+    }
+}
+
+int PosixFileSystem::Write(int handle, const char* data, std::size_t length) {
+    while (length > 0) {
+        const ssize_t n = ::write(handle, data, length);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return CodeForErrno(errno);
+        }
+        data += n;
+        length -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int PosixFileSystem::Size(int handle, std::int64_t& size) {
+    struct stat info {};
+    if (::fstat(handle, &info) != 0) {
+        return CodeForErrno(errno);
+    }
+    size = info.st_size;
+    return 0;
+}
+
+int PosixFileSystem::Seek(int handle, std::int64_t position) {
+    return ::lseek(handle, position, SEEK_SET) < 0 ? CodeForErrno(errno) : 0;
+}
+
+int PosixFileSystem::Truncate(int handle, std::int64_t size) {
+    return ::ftruncate(handle, size) != 0 ? CodeForErrno(errno) : 0;
+}
+
+int PosixFileSystem::Close(int handle) {
+    // Closing releases the lock with the descriptor. After EINTR the descriptor is gone on
+    // Linux, so it is not closed twice.
+    return ::close(handle) != 0 && errno != EINTR ? CodeForErrno(errno) : 0;
+}

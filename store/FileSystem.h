@@ -1,0 +1,68 @@
+#pragma once
+// The operating-system file calls under the line files: open, read, write, size, seek, set end
+// and close, each answering 0 or the Windows system error code that describes its failure, so
+// that a user sees the same codes and messages on every system. It knows nothing of lines.
+//
+// Every open file is shared for reading only: while one program holds a file, another may read
+// it but not write it. On POSIX this is an advisory lock taken without waiting: readers share
+// it, a writer holds it alone. A refused lock fails the open with the sharing-violation code.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Windows system error codes the file layer reports.
+inline constexpr int kErrorFileNotFound = 2;
+inline constexpr int kErrorPathNotFound = 3;
+inline constexpr int kErrorTooManyOpenFiles = 4;
+inline constexpr int kErrorAccessDenied = 5;
+inline constexpr int kErrorInvalidHandle = 6;
+inline constexpr int kErrorNotEnoughMemory = 8;
+inline constexpr int kErrorGeneralFailure = 31;
+inline constexpr int kErrorSharingViolation = 32;
+inline constexpr int kErrorInvalidParameter = 87;
+inline constexpr int kErrorDiskFull = 112;
+inline constexpr int kErrorFilenameTooLong = 206;
+inline constexpr int kErrorFileTooLarge = 223;
+inline constexpr int kErrorIoDevice = 1117;
+inline constexpr int kErrorCantResolveFilename = 1921;
+
+class FileSystem {
+public:
+    enum class OpenMode {
+        Read,    // an existing file, from its first byte
+        Write,   // created, or emptied when it exists
+        Append,  // an existing file, for reading and writing; the caller seeks to the end
+    };
+
+    virtual ~FileSystem() = default;
+
+    // The file layer every line file uses unless it is given another one.
+    static FileSystem& Default();
+
+    virtual int Open(const std::string& path, OpenMode mode, int& handle) = 0;
+    // Reads up to `capacity` bytes; `got` is 0 at the end of the file.
+    virtual int Read(int handle, char* buffer, std::size_t capacity, std::size_t& got) = 0;
+    // Writes all `length` bytes or fails.
+    virtual int Write(int handle, const char* data, std::size_t length) = 0;
+    virtual int Size(int handle, std::int64_t& size) = 0;
+    virtual int Seek(int handle, std::int64_t position) = 0;
+    virtual int Truncate(int handle, std::int64_t size) = 0;
+    // Releases the file, also when it answers with an error.
+    virtual int Close(int handle) = 0;
+};
+
+// The real file calls of a POSIX system.
+class PosixFileSystem : public FileSystem {
+public:
+    int Open(const std::string& path, OpenMode mode, int& handle) override;
+    int Read(int handle, char* buffer, std::size_t capacity, std::size_t& got) override;
+    int Write(int handle, const char* data, std::size_t length) override;
+    int Size(int handle, std::int64_t& size) override;
+    int Seek(int handle, std::int64_t position) override;
+    int Truncate(int handle, std::int64_t size) override;
+    int Close(int handle) override;
+
+    // The Windows code for an errno value of a file call other than an open's "no such file".
+    static int CodeForErrno(int error);
+};

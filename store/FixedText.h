@@ -1,0 +1,41 @@
+#pragma once
+// A text of fixed capacity held by value: a length and room for `Capacity` 8-bit characters.
+// Assigning a longer text keeps its first `Capacity` characters. Bytes are never converted.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+template <std::size_t Capacity>
+class FixedText {
+    static_assert(Capacity <= 255, "the length is kept in one byte");
+
+public:
+    FixedText() = default;
+    FixedText(std::string_view text) { Assign(text); }  // NOLINT: converts like a string
+
+    FixedText& operator=(std::string_view text) {
+        Assign(text);
+        return *this;
+    }
+
+    void Assign(std::string_view text) {
+        m_length = static_cast<std::uint8_t>(text.size() < Capacity ? text.size() : Capacity);
+        text.copy(m_bytes.data(), m_length);
+    }
+
+    std::string_view View() const { return {m_bytes.data(), m_length}; }
+    std::string Str() const { return std::string(View()); }
+    std::size_t Length() const { return m_length; }
+    bool Empty() const { return m_length == 0; }
+    static constexpr std::size_t capacity() { return Capacity; }
+
+    friend bool operator==(const FixedText& a, const FixedText& b) { return a.View() == b.View(); }
+    friend bool operator==(const FixedText& a, std::string_view b) { return a.View() == b; }
+
+private:
+    std::uint8_t m_length = 0;
+    std::array<char, Capacity> m_bytes{};
+};

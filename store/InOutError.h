@@ -1,0 +1,27 @@
+#pragma once
+// The error every failed line-file operation raises: a numeric code (a Windows system error
+// code, or one of the line-file layer's own) and the message the code selects. It does no
+// reporting of its own; the window's error report shows the message.
+
+#include <stdexcept>
+#include <string>
+
+class EInOutError : public std::runtime_error {
+public:
+    explicit EInOutError(int code);
+
+    int Code() const noexcept { return m_code; }
+
+    // The message shown for a code: the fixed texts of the well-known codes, "I/O error N" else.
+    static std::string MessageFor(int code);
+
+private:
+    int m_code;
+};
+
+// The line-file layer's own codes, used when a handle is used in the wrong state or a number
+// cannot be read.
+inline constexpr int kErrorCloseWhenClosed = 103;
+inline constexpr int kErrorNotOpenForReading = 104;
+inline constexpr int kErrorNotOpenForWriting = 105;
+inline constexpr int kErrorInvalidNumber = 106;

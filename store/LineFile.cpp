@@ -1,0 +1,304 @@
+#include "LineFile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <utility>
+
+#include "InOutError.h"
+
+namespace {
+
+constexpr std::size_t kReadBufferSize = 64 * 1024;
+constexpr std::size_t kWriteBufferSize = 64 * 1024;
+constexpr std::int64_t kAppendCutWindow = 128;
+constexpr std::size_t kMaxNumberToken = 32;
+constexpr char kCR = '\r';
+
+void Check(int code) {
+    if (code != 0) {
+        throw EInOutError(code);
+    }
+}
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The two forms of a number: an optional sign and decimal digits within +-2147483647, or a
+// dollar sign and hexadecimal digits whose value fits in 32 bits, read as two's complement.
+std::optional<std::int32_t> ParseNumber(std::string_view token) {
+    if (token.empty()) {
+        return std::nullopt;
+    }
+    if (token.front() == '$') {
+        const std::string_view digits = token.substr(1);
+        if (digits.empty() || !std::all_of(digits.begin(), digits.end(), IsHexDigit)) {
+            return std::nullopt;
+        }
+        std::uint64_t value = 0;
+        for (const char c : digits) {
+            const int digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+            value = value * 16 + static_cast<std::uint64_t>(digit);
+            if (value > 0xFFFFFFFFu) {
+                return std::nullopt;
+            }
+        }
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+    }
+    bool negative = false;
+    std::string_view digits = token;
+    if (digits.front() == '+' || digits.front() == '-') {
+        negative = digits.front() == '-';
+        digits.remove_prefix(1);
+    }
+    if (digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    for (const char c : digits) {
+        value = value * 10 + (c - '0');
+        if (value > 2147483647) {
+            return std::nullopt;
+        }
+    }
+    return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+}  // namespace
+
+TLineFile::TLineFile(std::string path, FileSystem& fileSystem)
+    : m_path(std::move(path)), m_fileSystem(fileSystem) {}
+
+TLineFile::~TLineFile() {
+    if (m_state == State::Writing) {
+        try {
+            Flush();
+        } catch (...) {
+            // The command that left the file open has already failed; its report stands.
+        }
+    }
+    Release();
+}
+
+void TLineFile::OpenRead() {
+    Open(FileSystem::OpenMode::Read);
+    m_state = State::Reading;
+}
+
+void TLineFile::OpenWrite() {
+    Open(FileSystem::OpenMode::Write);
+    m_state = State::Writing;
+}
+
+void TLineFile::OpenAppend() {
+    Open(FileSystem::OpenMode::Append);
+    try {
+        CutAtCtrlZ();
+    } catch (...) {
+        Release();
+        throw;
+    }
+    m_state = State::Writing;
+}
+
+void TLineFile::Open(FileSystem::OpenMode mode) {
+    if (m_state != State::Closed) {
+        Close();
+    }
+    int handle = -1;
+    Check(m_fileSystem.Open(m_path, mode, handle));
+    m_handle = handle;
+    m_readPos = m_readLength = 0;
+    m_physicalEnd = m_dataEnded = false;
+    m_pending.clear();
+}
+
+// Editors of old wrote a Ctrl-Z as the end of a text file; appending after it would hide every
+// new line from the next reader, so it is cut off first.
+void TLineFile::CutAtCtrlZ() {
+    std::int64_t size = 0;
+    Check(m_fileSystem.Size(m_handle, size));
+    const std::int64_t start = std::max<std::int64_t>(0, size - kAppendCutWindow);
+    char tail[kAppendCutWindow];
+    std::size_t length = 0;
+    Check(m_fileSystem.Seek(m_handle, start));
+    while (length < static_cast<std::size_t>(size - start)) {
+        std::size_t got = 0;
+        Check(m_fileSystem.Read(m_handle, tail + length, sizeof tail - length, got));
+        if (got == 0) {
+            break;
+        }
+        length += got;
+    }
+    const char* ctrlZ = std::find(tail, tail + length, kCtrlZ);
+    if (ctrlZ != tail + length) {
+        size = start + (ctrlZ - tail);
+        Check(m_fileSystem.Truncate(m_handle, size));
+    }
+    Check(m_fileSystem.Seek(m_handle, size));
+}
+
+void TLineFile::RequireReading() const {
+    if (m_state != State::Reading) {
+        throw EInOutError(kErrorNotOpenForReading);
+    }
+}
+
+void TLineFile::RequireWriting() const {
+    if (m_state != State::Writing) {
+        throw EInOutError(kErrorNotOpenForWriting);
+    }
+}
+
+bool TLineFile::Peek(unsigned char& byte) {
+    if (m_dataEnded) {
+        return false;
+    }
+    if (m_readPos == m_readLength) {
+        if (m_physicalEnd) {
+            m_dataEnded = true;
+            return false;
+        }
+        if (!m_readBuffer) {
+            m_readBuffer = std::make_unique<char[]>(kReadBufferSize);
+        }
+        std::size_t got = 0;
+        Check(m_fileSystem.Read(m_handle, m_readBuffer.get(), kReadBufferSize, got));
+        m_readPos = 0;
+        m_readLength = got;
+        if (got == 0) {
+            m_physicalEnd = m_dataEnded = true;
+            return false;
+        }
+    }
+    byte = static_cast<unsigned char>(m_readBuffer[m_readPos]);
+    if (byte == kCtrlZ) {
+        m_dataEnded = true;
+        return false;
+    }
+    return true;
+}
+
+bool TLineFile::AtEnd() {
+    RequireReading();
+    unsigned char byte = 0;
+    return !Peek(byte);
+}
+
+void TLineFile::SkipRestOfLine() {
+    unsigned char byte = 0;
+    while (Peek(byte)) {
+        // Most of a long line is skipped a buffer at a time rather than byte by byte.
+        const char* begin = m_readBuffer.get() + m_readPos;
+        const char* end = m_readBuffer.get() + m_readLength;
+        const char* stop = std::find_if(begin, end, [](char c) { return c == kCR || c == kCtrlZ; });
+        m_readPos += static_cast<std::size_t>(stop - begin);
+        if (stop == end) {
+            continue;
+        }
+        if (*stop == kCtrlZ) {
+            m_dataEnded = true;
+            return;
+        }
+        ++m_readPos;  // the CR
+        if (Peek(byte) && byte == '\n') {
+            ++m_readPos;
+        }
+        return;
+    }
+}
+
+std::string TLineFile::ReadTextLine(int maxLength) {
+    RequireReading();
+    std::string text;
+    const std::size_t limit = maxLength > 0 ? static_cast<std::size_t>(maxLength) : 0;
+    unsigned char byte = 0;
+    while (text.size() < limit && Peek(byte) && byte != kCR) {
+        text.push_back(static_cast<char>(byte));
+        ++m_readPos;
+    }
+    SkipRestOfLine();
+    return text;
+}
+
+std::int32_t TLineFile::ReadIntegerLine() {
+    RequireReading();
+    unsigned char byte = 0;
+    while (Peek(byte) && byte <= 0x20) {
+        ++m_readPos;
+    }
+    if (m_dataEnded) {
+        return 0;
+    }
+    std::string token;
+    while (token.size() < kMaxNumberToken && Peek(byte) && byte > 0x20) {
+        token.push_back(static_cast<char>(byte));
+        ++m_readPos;
+    }
+    SkipRestOfLine();
+    const std::optional<std::int32_t> value = ParseNumber(token);
+    if (!value) {
+        throw EInOutError(kErrorInvalidNumber);
+    }
+    return *value;
+}
+
+void TLineFile::Queue(std::string_view bytes) {
+    m_pending.append(bytes);
+    if (m_pending.size() >= kWriteBufferSize) {
+        Flush();
+    }
+}
+
+void TLineFile::WriteTextLine(std::string_view text) {
+    RequireWriting();
+    m_pending.append(text);
+    Queue("\r\n");
+}
+
+void TLineFile::WriteIntegerLine(std::int32_t value) {
+    RequireWriting();
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    m_pending.append(digits, result.ptr);
+    Queue("\r\n");
+}
+
+void TLineFile::Flush() {
+    if (m_pending.empty()) {
+        return;
+    }
+    // What failed to reach the file is dropped with the error, so that a later Close does not
+    // report the same failure twice.
+    const std::string bytes = std::exchange(m_pending, {});
+    Check(m_fileSystem.Write(m_handle, bytes.data(), bytes.size()));
+}
+
+void TLineFile::Close() {
+    if (m_state == State::Closed) {
+        throw EInOutError(kErrorCloseWhenClosed);
+    }
+    if (m_state == State::Writing) {
+        try {
+            Flush();
+        } catch (...) {
+            Release();
+            throw;
+        }
+    }
+    const int handle = std::exchange(m_handle, -1);
+    m_state = State::Closed;
+    m_pending.clear();
+    Check(m_fileSystem.Close(handle));
+}
+
+void TLineFile::Release() noexcept {
+    if (m_handle >= 0) {
+        m_fileSystem.Close(m_handle);
+    }
+    m_handle = -1;
+    m_state = State::Closed;
+    m_pending.clear();
+}

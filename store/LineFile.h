@@ -1,0 +1,80 @@
+#pragma once
+// A handle on one line file: a plain 8-bit text file that holds one value per line, each line
+// ending in CR LF. It reads text and integer lines, writes them, and appends to a file, all
+// byte for byte with no conversion; every failure raises EInOutError. It does not know which
+// file holds what: the person files and the settings files are its callers' business.
+//
+// Reading: a line ends at a CR, and an LF right after that CR belongs to the line end; an LF
+// elsewhere is an ordinary character. The data ends at the end of the file or at its first
+// Ctrl-Z, whichever comes first.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "FileSystem.h"
+
+class TLineFile {
+public:
+    explicit TLineFile(std::string path, FileSystem& fileSystem = FileSystem::Default());
+    // A handle that is still open when it goes away (a command that failed half-way) writes out
+    // what it holds and releases its file, so that the next command can open it. Never throws.
+    ~TLineFile();
+
+    TLineFile(const TLineFile&) = delete;
+    TLineFile& operator=(const TLineFile&) = delete;
+
+    // Each opening first closes the handle as Close does when it is open.
+    void OpenRead();
+    void OpenWrite();
+    // Opens an existing file for writing at its end. A Ctrl-Z among the last 128 bytes is cut
+    // off first, with everything after it; no line end is added.
+    void OpenAppend();
+
+    bool AtEnd();
+    std::string ReadTextLine(int maxLength);
+    std::int32_t ReadIntegerLine();
+
+    void WriteTextLine(std::string_view text);
+    void WriteIntegerLine(std::int32_t value);
+
+    void Close();
+
+    const std::string& Path() const noexcept { return m_path; }
+    bool IsOpen() const noexcept { return m_state != State::Closed; }
+
+private:
+    enum class State { Closed, Reading, Writing };
+
+    void Open(FileSystem::OpenMode mode);
+    void CutAtCtrlZ();
+    void RequireReading() const;
+    void RequireWriting() const;
+
+    // Reading: the next byte, without consuming it; false when the data has ended.
+    bool Peek(unsigned char& byte);
+    void SkipRestOfLine();
+
+    // Writing: hands the pending output to the file layer.
+    void Flush();
+    void Queue(std::string_view bytes);
+    // Releases the file without reporting anything; the handle is closed afterwards.
+    void Release() noexcept;
+
+    std::string m_path;
+    FileSystem& m_fileSystem;
+    State m_state = State::Closed;
+    int m_handle = -1;
+
+    std::unique_ptr<char[]> m_readBuffer;
+    std::size_t m_readPos = 0;
+    std::size_t m_readLength = 0;
+    bool m_physicalEnd = false;  // the file layer has answered with no more bytes
+    bool m_dataEnded = false;    // the end of the file or a Ctrl-Z has been reached
+
+    std::string m_pending;
+};
+
+// The byte that ends the data of a line file wherever it stands.
+inline constexpr char kCtrlZ = 0x1A;

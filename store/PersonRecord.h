@@ -1,0 +1,20 @@
+#pragma once
+// One person of the address book: four short texts, each of fixed capacity and held by value,
+// so that copying a record copies all four. No field is checked or interpreted.
+
+#include <cstddef>
+
+#include "FixedText.h"
+
+inline constexpr std::size_t FieldWidth = 25;
+
+using TFieldText = FixedText<FieldWidth>;
+
+struct TPersonRecord {
+    TFieldText Nume;     // surname
+    TFieldText Prenume;  // given name
+    TFieldText Numar;    // phone number
+    TFieldText Mail;     // e-mail address
+
+    friend bool operator==(const TPersonRecord&, const TPersonRecord&) = default;
+};

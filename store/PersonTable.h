@@ -1,0 +1,40 @@
+#pragma once
+// The in-memory table of persons, slots 1 to MaxPersons, and the count of those loaded, rebuilt
+// from the four person files by LoadDatabase. Nothing writes the table back to the files:
+// adding and erasing persons work on the files alone.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "FileSystem.h"
+#include "PersonRecord.h"
+
+inline constexpr std::size_t MaxPersons = 500;
+
+// The four person files, in the order they are opened and read: line k of each belongs to
+// person k.
+inline constexpr const char* kSurnameFile = "database/nume.txt";
+inline constexpr const char* kGivenNameFile = "database/prenume.txt";
+inline constexpr const char* kPhoneFile = "database/numere.txt";
+inline constexpr const char* kMailFile = "database/mail.txt";
+
+class PersonTable {
+public:
+    explicit PersonTable(FileSystem& fileSystem = FileSystem::Default());
+
+    // Replaces the loaded persons by the content of the four person files. The surname file
+    // alone decides how many persons there are; the load stops after the MaxPersons-th. A file
+    // that cannot be opened leaves count and table as they were; a read that fails half-way
+    // leaves the count as it was, while the slots read so far already hold new persons.
+    void LoadDatabase();
+
+    std::uint16_t PersonCount() const noexcept { return m_count; }
+    // Slot k, 1 to MaxPersons. Slots above PersonCount keep what an earlier load left.
+    const TPersonRecord& Slot(std::size_t k) const { return m_slots.at(k - 1); }
+
+private:
+    FileSystem& m_fileSystem;
+    std::array<TPersonRecord, MaxPersons> m_slots{};
+    std::uint16_t m_count = 0;
+};
