@@ -28,7 +28,7 @@ inline constexpr int kErrorIoDevice = 1117;
 inline constexpr int kErrorCantResolveFilename = 1921;
 
 class FileSystem {
-public:
+  public:
     enum class OpenMode {
         Read,    // an existing file, from its first byte
         Write,   // created, or emptied when it exists
@@ -54,7 +54,7 @@ public:
 
 // The real file calls of a POSIX system.
 class PosixFileSystem : public FileSystem {
-public:
+  public:
     int Open(const std::string& path, OpenMode mode, int& handle) override;
     int Read(int handle, char* buffer, std::size_t capacity, std::size_t& got) override;
     int Write(int handle, const char* data, std::size_t length) override;

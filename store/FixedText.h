@@ -12,7 +12,7 @@ template <std::size_t Capacity>
 class FixedText {
     static_assert(Capacity <= 255, "the length is kept in one byte");
 
-public:
+  public:
     FixedText() = default;
     FixedText(std::string_view text) { Assign(text); }  // NOLINT: converts like a string
 
@@ -35,7 +35,7 @@ public:
     friend bool operator==(const FixedText& a, const FixedText& b) { return a.View() == b.View(); }
     friend bool operator==(const FixedText& a, std::string_view b) { return a.View() == b; }
 
-private:
+  private:
     std::uint8_t m_length = 0;
     std::array<char, Capacity> m_bytes{};
 };

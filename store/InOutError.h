@@ -7,7 +7,7 @@
 #include <string>
 
 class EInOutError : public std::runtime_error {
-public:
+  public:
     explicit EInOutError(int code);
 
     int Code() const noexcept { return m_code; }
@@ -15,7 +15,7 @@ public:
     // The message shown for a code: the fixed texts of the well-known codes, "I/O error N" else.
     static std::string MessageFor(int code);
 
-private:
+  private:
     int m_code;
 };
 

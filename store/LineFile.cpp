@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -9,7 +10,8 @@
 
 namespace {
 
-constexpr std::size_t kReadBufferSize = 64 * 1024;
+constexpr std::size_t kSmallReadBufferSize = 16 * 1024;
+constexpr std::size_t kLargeReadBufferSize = 64 * 1024;
 constexpr std::size_t kWriteBufferSize = 64 * 1024;
 constexpr std::int64_t kAppendCutWindow = 128;
 constexpr std::size_t kMaxNumberToken = 32;
@@ -19,6 +21,16 @@ void Check(int code) {
     if (code != 0) {
         throw EInOutError(code);
     }
+}
+
+// The first CR or Ctrl-Z in [begin, end), or end: where the text of a line stops. Two memchr
+// passes are much faster than a loop over the bytes, and the second only looks at the bytes
+// before the CR.
+const char* FindLineStop(const char* begin, const char* end) {
+    const void* cr = std::memchr(begin, kCR, static_cast<std::size_t>(end - begin));
+    const char* stop = cr != nullptr ? static_cast<const char*>(cr) : end;
+    const void* ctrlZ = std::memchr(begin, kCtrlZ, static_cast<std::size_t>(stop - begin));
+    return ctrlZ != nullptr ? static_cast<const char*>(ctrlZ) : stop;
 }
 
 bool IsHexDigit(char c) {
@@ -152,30 +164,36 @@ void TLineFile::RequireWriting() const {
     }
 }
 
-bool TLineFile::Peek(unsigned char& byte) {
-    if (m_dataEnded) {
+// The common case, a byte waiting in the buffer, is decided here; FillReadBuffer does the rest.
+inline bool TLineFile::Peek(unsigned char& byte) {
+    if (m_readPos == m_readLength && !FillReadBuffer()) {
         return false;
-    }
-    if (m_readPos == m_readLength) {
-        if (m_physicalEnd) {
-            m_dataEnded = true;
-            return false;
-        }
-        if (!m_readBuffer) {
-            m_readBuffer = std::make_unique<char[]>(kReadBufferSize);
-        }
-        std::size_t got = 0;
-        Check(m_fileSystem.Read(m_handle, m_readBuffer.get(), kReadBufferSize, got));
-        m_readPos = 0;
-        m_readLength = got;
-        if (got == 0) {
-            m_physicalEnd = m_dataEnded = true;
-            return false;
-        }
     }
     byte = static_cast<unsigned char>(m_readBuffer[m_readPos]);
     if (byte == kCtrlZ) {
         m_dataEnded = true;
+        return false;
+    }
+    return true;
+}
+
+bool TLineFile::FillReadBuffer() {
+    if (m_dataEnded || m_physicalEnd) {
+        m_dataEnded = true;
+        return false;
+    }
+    // A small buffer holds a whole person file of a few hundred lines; only a file that needs a
+    // second read gets the large one, which takes fewer reads but is dearer to allocate.
+    if (!m_readBuffer || (m_readCapacity < kLargeReadBufferSize && m_readLength != 0)) {
+        m_readCapacity = m_readBuffer ? kLargeReadBufferSize : kSmallReadBufferSize;
+        m_readBuffer = std::make_unique_for_overwrite<char[]>(m_readCapacity);
+    }
+    std::size_t got = 0;
+    Check(m_fileSystem.Read(m_handle, m_readBuffer.get(), m_readCapacity, got));
+    m_readPos = 0;
+    m_readLength = got;
+    if (got == 0) {
+        m_physicalEnd = m_dataEnded = true;
         return false;
     }
     return true;
@@ -187,40 +205,61 @@ bool TLineFile::AtEnd() {
     return !Peek(byte);
 }
 
-void TLineFile::SkipRestOfLine() {
-    unsigned char byte = 0;
-    while (Peek(byte)) {
-        // Most of a long line is skipped a buffer at a time rather than byte by byte.
-        const char* begin = m_readBuffer.get() + m_readPos;
-        const char* end = m_readBuffer.get() + m_readLength;
-        const char* stop = std::find_if(begin, end, [](char c) { return c == kCR || c == kCtrlZ; });
-        m_readPos += static_cast<std::size_t>(stop - begin);
-        if (stop == end) {
-            continue;
-        }
-        if (*stop == kCtrlZ) {
-            m_dataEnded = true;
+// Scans the line a buffered stretch at a time up to its CR or Ctrl-Z, handing its first `limit`
+// bytes to `keep(bytes, length)`, then consumes the CR and an LF right after it.
+template <typename Keep>
+void TLineFile::TakeLine(std::size_t limit, Keep&& keep) {
+    // Most lines end, CR LF and all, inside the buffer: one scan settles them.
+    const char* buffer = m_readBuffer.get();
+    if (m_readPos + 1 < m_readLength) {
+        const char* begin = buffer + m_readPos;
+        const char* end = buffer + m_readLength;
+        const char* stop = FindLineStop(begin, end);
+        if (stop + 1 < end && *stop == kCR) {
+            const auto length = static_cast<std::size_t>(stop - begin);
+            if (limit > 0) {
+                keep(begin, std::min(length, limit));
+            }
+            m_readPos += length + (stop[1] == '\n' ? 2 : 1);
             return;
         }
-        ++m_readPos;  // the CR
-        if (Peek(byte) && byte == '\n') {
-            ++m_readPos;
+    }
+    unsigned char byte = 0;
+    while (Peek(byte) && byte != kCR) {
+        const char* begin = m_readBuffer.get() + m_readPos;
+        const char* stop = FindLineStop(begin, m_readBuffer.get() + m_readLength);
+        const auto length = static_cast<std::size_t>(stop - begin);
+        if (limit > 0) {
+            const std::size_t kept = std::min(length, limit);
+            keep(begin, kept);
+            limit -= kept;
         }
-        return;
+        m_readPos += length;
+    }
+    if (m_dataEnded) {
+        return;  // a Ctrl-Z or the end of the file; neither is consumed
+    }
+    ++m_readPos;  // the CR
+    if (Peek(byte) && byte == '\n') {
+        ++m_readPos;
     }
 }
 
+void TLineFile::SkipRestOfLine() {
+    TakeLine(0, [](const char*, std::size_t) {});
+}
+
 std::string TLineFile::ReadTextLine(int maxLength) {
-    RequireReading();
     std::string text;
-    const std::size_t limit = maxLength > 0 ? static_cast<std::size_t>(maxLength) : 0;
-    unsigned char byte = 0;
-    while (text.size() < limit && Peek(byte) && byte != kCR) {
-        text.push_back(static_cast<char>(byte));
-        ++m_readPos;
-    }
-    SkipRestOfLine();
+    ReadTextLine(maxLength, text);
     return text;
+}
+
+void TLineFile::ReadTextLine(int maxLength, std::string& text) {
+    RequireReading();
+    text.clear();
+    TakeLine(maxLength > 0 ? static_cast<std::size_t>(maxLength) : 0,
+             [&text](const char* bytes, std::size_t length) { text.append(bytes, length); });
 }
 
 std::int32_t TLineFile::ReadIntegerLine() {

@@ -16,7 +16,7 @@
 #include "FileSystem.h"
 
 class TLineFile {
-public:
+  public:
     explicit TLineFile(std::string path, FileSystem& fileSystem = FileSystem::Default());
     // A handle that is still open when it goes away (a command that failed half-way) writes out
     // what it holds and releases its file, so that the next command can open it. Never throws.
@@ -34,6 +34,9 @@ public:
 
     bool AtEnd();
     std::string ReadTextLine(int maxLength);
+    // The same into `text`, replacing its content but reusing its storage, so that a loader of
+    // many lines does not allocate for each.
+    void ReadTextLine(int maxLength, std::string& text);
     std::int32_t ReadIntegerLine();
 
     void WriteTextLine(std::string_view text);
@@ -44,7 +47,7 @@ public:
     const std::string& Path() const noexcept { return m_path; }
     bool IsOpen() const noexcept { return m_state != State::Closed; }
 
-private:
+  private:
     enum class State { Closed, Reading, Writing };
 
     void Open(FileSystem::OpenMode mode);
@@ -54,6 +57,9 @@ private:
 
     // Reading: the next byte, without consuming it; false when the data has ended.
     bool Peek(unsigned char& byte);
+    bool FillReadBuffer();
+    template <typename Keep>
+    void TakeLine(std::size_t limit, Keep&& keep);
     void SkipRestOfLine();
 
     // Writing: hands the pending output to the file layer.
@@ -68,6 +74,7 @@ private:
     int m_handle = -1;
 
     std::unique_ptr<char[]> m_readBuffer;
+    std::size_t m_readCapacity = 0;
     std::size_t m_readPos = 0;
     std::size_t m_readLength = 0;
     bool m_physicalEnd = false;  // the file layer has answered with no more bytes

@@ -1,5 +1,7 @@
 #include "PersonTable.h"
 
+#include <string>
+
 #include "LineFile.h"
 
 PersonTable::PersonTable(FileSystem& fileSystem) : m_fileSystem(fileSystem) {}
@@ -14,15 +16,20 @@ void PersonTable::LoadDatabase() {
     phones.OpenRead();
     mails.OpenRead();
 
-    constexpr int width = static_cast<int>(FieldWidth);
+    // One text serves every field read, so that the load does not allocate for each line.
+    std::string text;
+    const auto readField = [&text](TLineFile& file, TFieldText& field) {
+        file.ReadTextLine(static_cast<int>(FieldWidth), text);
+        field = text;
+    };
     std::size_t n = 0;
     while (n < MaxPersons && !surnames.AtEnd()) {
         TPersonRecord& person = m_slots[n];
         ++n;
-        person.Nume = surnames.ReadTextLine(width);
-        person.Prenume = givenNames.ReadTextLine(width);
-        person.Numar = phones.ReadTextLine(width);
-        person.Mail = mails.ReadTextLine(width);
+        readField(surnames, person.Nume);
+        readField(givenNames, person.Prenume);
+        readField(phones, person.Numar);
+        readField(mails, person.Mail);
     }
     m_count = static_cast<std::uint16_t>(n);
 

@@ -20,7 +20,7 @@ inline constexpr const char* kPhoneFile = "database/numere.txt";
 inline constexpr const char* kMailFile = "database/mail.txt";
 
 class PersonTable {
-public:
+  public:
     explicit PersonTable(FileSystem& fileSystem = FileSystem::Default());
 
     // Replaces the loaded persons by the content of the four person files. The surname file
@@ -33,7 +33,7 @@ public:
     // Slot k, 1 to MaxPersons. Slots above PersonCount keep what an earlier load left.
     const TPersonRecord& Slot(std::size_t k) const { return m_slots.at(k - 1); }
 
-private:
+  private:
     FileSystem& m_fileSystem;
     std::array<TPersonRecord, MaxPersons> m_slots{};
     std::uint16_t m_count = 0;

@@ -7,7 +7,7 @@
 #include <string_view>
 
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
@@ -19,7 +19,7 @@ public:
     void Write(const std::string& relative, std::string_view bytes) const;
     std::string Read(const std::string& relative) const;
 
-private:
+  private:
     std::filesystem::path m_previous;
     std::filesystem::path m_path;
 };

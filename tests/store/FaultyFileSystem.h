@@ -1,0 +1,116 @@
+#pragma once
+// A file layer for tests that passes every call on to the real one and can be told to misbehave:
+// hand out reads a few bytes at a time, refuse an open with a chosen code, fail the Nth write
+// (a full disk), or fail a read of one file once it reaches a given offset. It also keeps count
+// of the files it holds open, so a test can see that a failed command released them.
+//
+// Every read fills the part of the caller's buffer that it did not deliver with LF bytes, so a
+// reader that looks past the bytes it was given finds line ends that are not in the file.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "FileSystem.h"
+
+class FaultyFileSystem : public FileSystem {
+  public:
+    // At most this many bytes per Read; 0 passes the caller's capacity on unchanged.
+    std::size_t readChunk = 0;
+
+    // Opens of this path fail with this code, without touching the real file.
+    std::string refuseOpenPath;
+    int refuseOpenCode = 0;
+
+    // The failWriteNumber-th call of Write (counted from 1 over all files) fails with
+    // failWriteCode and writes nothing; 0 fails none.
+    int failWriteNumber = 0;
+    int failWriteCode = kErrorDiskFull;
+
+    // A Read of this path that would start at or cross failReadOffset delivers the bytes before
+    // the offset, and the Read asked for at the offset fails with failReadCode.
+    std::string failReadPath;
+    std::int64_t failReadOffset = 0;
+    int failReadCode = kErrorIoDevice;
+
+    int WriteCalls() const { return m_writeCalls; }
+    std::size_t OpenFiles() const { return m_open.size(); }
+
+    int Open(const std::string& path, OpenMode mode, int& handle) override {
+        if (!refuseOpenPath.empty() && path == refuseOpenPath) {
+            return refuseOpenCode;
+        }
+        const int code = m_real.Open(path, mode, handle);
+        if (code == 0) {
+            m_open[handle] = OpenFile{path, 0};
+        }
+        return code;
+    }
+
+    int Read(int handle, char* buffer, std::size_t capacity, std::size_t& got) override {
+        got = 0;
+        const int code = LimitedRead(handle, buffer, capacity, got);
+        std::fill(buffer + got, buffer + capacity, '\n');
+        return code;
+    }
+
+    int Write(int handle, const char* data, std::size_t length) override {
+        ++m_writeCalls;
+        if (m_writeCalls == failWriteNumber) {
+            return failWriteCode;
+        }
+        return m_real.Write(handle, data, length);
+    }
+
+    int Size(int handle, std::int64_t& size) override { return m_real.Size(handle, size); }
+
+    int Seek(int handle, std::int64_t position) override {
+        const int code = m_real.Seek(handle, position);
+        if (code == 0) {
+            m_open.at(handle).offset = position;
+        }
+        return code;
+    }
+
+    int Truncate(int handle, std::int64_t size) override { return m_real.Truncate(handle, size); }
+
+    int Close(int handle) override {
+        m_open.erase(handle);
+        return m_real.Close(handle);
+    }
+
+  private:
+    struct OpenFile {
+        std::string path;
+        std::int64_t offset;
+    };
+
+    int LimitedRead(int handle, char* buffer, std::size_t capacity, std::size_t& got) {
+        OpenFile& file = m_open.at(handle);
+        if (readChunk != 0 && capacity > readChunk) {
+            capacity = readChunk;
+        }
+        if (!failReadPath.empty() && file.path == failReadPath) {
+            if (file.offset >= failReadOffset) {
+                return failReadCode;
+            }
+            const auto before = static_cast<std::size_t>(failReadOffset - file.offset);
+            if (capacity > before) {
+                capacity = before;
+            }
+        }
+        const int code = m_real.Read(handle, buffer, capacity, got);
+        if (code != 0) {
+            got = 0;
+            return code;
+        }
+        file.offset += static_cast<std::int64_t>(got);
+        return 0;
+    }
+
+    PosixFileSystem m_real;
+    std::map<int, OpenFile> m_open;
+    int m_writeCalls = 0;
+};
