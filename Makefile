@@ -30,3 +30,8 @@ bench: build
 
 clean:
 	@rm -rf $(BUILD_DIR)
+
+screenshot: build
+	@bash scripts/prepare-run-dir.sh $(RUN_DIR) $(BUILD_DIR)
+	@cd $(RUN_DIR) && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ../ui/quillo_screenshot ../screenshots
+	@echo "Pictures written to $(BUILD_DIR)/screenshots"

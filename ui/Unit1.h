@@ -1,11 +1,193 @@
 #pragma once
-// The main window of the address book.
+// The main window: every control the user works with, laid out at fixed places, the menu, the
+// tool buttons, the status bar with its clock, the calendar, the hidden media player and the
+// three timers. Every event handler runs through one wrapper that reports what it raises, so
+// no handler catches errors itself. The work behind the handlers lives in the plain libraries;
+// the handlers call it and set the widgets.
 
 #include <QMainWindow>
+#include <QSet>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "AudioDevice.h"
+#include "LongTimeFormat.h"
+#include "MediaPlayer.h"
+#include "MessageBoxes.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class QToolButton;
+class TBevel;
+class TBevelPanel;
+class TColorDialog;
+class TMediaPlayerControl;
+class TMonthCalendar;
+class TSimpleComboBox;
+class TStatusBar;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
-public:
-    explicit TForm1(QWidget* parent = nullptr);
+  public:
+    // The audio device and the message boxes are the real ones unless a test hands in others.
+    explicit TForm1(std::unique_ptr<AudioDevice> audio = {},
+                    std::unique_ptr<TMessageBoxes> boxes = {});
+    ~TForm1() override;
+
+    using THandler = void (TForm1::*)(QObject* Sender);
+
+    // Runs a handler as every event does: an error it raises ends it and is reported.
+    void Dispatch(THandler handler, QObject* sender, const char* name);
+
+    // The area under the menu bar, which holds every control of the window.
+    QWidget* ClientArea() const { return m_client; }
+    TMessageBoxes& MessageBoxes() const { return *m_boxes; }
+    TMediaPlayer& Player() const;
+
+    // Plays one sound file of the wavfiles folder; `display` is panel1 or not set.
+    void PlayCue(std::string_view fileName, QWidget* display = nullptr);
+
+    // A text box's text as the files store it, and bytes from the files shown in a text box.
+    static std::string StoredText(const QLineEdit* box);
+    static void ShowStored(QLineEdit* box, std::string_view bytes);
+
+    // Reads the time settings of the user's locale again, from where they are taken: the C
+    // library's locale unless a test says otherwise.
+    void ReadTimeFormat();
+    void SetTimeFormatSource(std::function<TLongTimeFormat()> source);
+
+    // The components, under their names.
+    TBevel* Bevel1;
+    QLabel* Image1;
+    QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton5, *SpeedButton7,
+        *SpeedButton10, *SpeedButton4;
+    TStatusBar* StatusBar1;
+
+    TBevelPanel* panel1;
+    QLabel *label1, *Label2, *Label3, *Label4, *Label5;
+    QLineEdit *Edit1, *Edit2, *Edit3, *Edit4;
+    QPushButton* Button1;
+
+    TBevelPanel* Panel3;
+    QLabel* Label7;
+    QLabel* Image5;
+    QPushButton *Button3, *Button4;
+    TBevelPanel* Panel4;
+    QLabel* Label8;
+
+    QGroupBox* GroupBox1;
+    QLabel* Label9;
+    QLabel* Image4;
+    QLineEdit* Edit5;
+    QPushButton *Button7, *Button9, *Button10, *Button11, *Button12, *Button13;
+
+    TBevelPanel* Panel5;
+    QLabel* Label11;
+    TSimpleComboBox* ComboBox1;
+    TBevelPanel* Panel2;
+    QLabel *Label14, *Label6, *Label10, *Label12;
+    QLabel* Image2;
+    QLineEdit *Edit6, *Edit7, *Edit8, *Edit9;
+    QPushButton* Button2;
+
+    TBevelPanel* Panel6;
+    QLabel* Image3;
+    QPlainTextEdit* Memo1;
+    QPushButton* Button8;
+
+    TMonthCalendar* Calendar1;
+    TMediaPlayerControl* MediaPlayer1;
+
+    QMenuBar* MainMenu1;
+    QMenu* File1;
+    QAction* Add1;
+    QMenu* xsdsd1;
+    QAction *Sterge1, *Sterge2;
+    QMenu* Cauta1;
+    QAction *Nume1, *Prenume1, *Numar1, *Mail1;
+    QMenu* Afiseaza1;
+    QAction *Tot1, *Primalitera1, *Prefix1;
+    QMenu* Ajutor1;
+    QAction* Culoarebk1;
+    QMenu* Vizualizeaza1;
+    QAction* Calendar2;
+    QMenu* Ajutor2;
+    QAction *Despre1, *Readme1;
+
+    TColorDialog* ColorDialog1;
+    QTimer *Timer1, *Timer2, *Timer3;
+
+    // The event handlers.
+    void init(QObject* Sender);
+    void Sterge1Click(QObject* Sender);
+    void Sterge2Click(QObject* Sender);
+    void Button1Click(QObject* Sender);
+    void Button3Click(QObject* Sender);
+    void Button4Click(QObject* Sender);
+    void Nume1Click(QObject* Sender);
+    void Prenume1Click(QObject* Sender);
+    void Numar1Click(QObject* Sender);
+    void Mail1Click(QObject* Sender);
+    void Primalitera1Click(QObject* Sender);
+    void Prefix1Click(QObject* Sender);
+    void Button7Click(QObject* Sender);
+    void Button9Click(QObject* Sender);
+    void Button10Click(QObject* Sender);
+    void Button11Click(QObject* Sender);
+    void Button12Click(QObject* Sender);
+    void Button13Click(QObject* Sender);
+    void Tot1Click(QObject* Sender);
+    void combochange(QObject* Sender);
+    void Button2Click(QObject* Sender);
+    void Readme1Click(QObject* Sender);
+    void Button8Click(QObject* Sender);
+    void Despre1Click(QObject* Sender);
+    void Add1Click(QObject* Sender);
+    void Culoarebk1Click(QObject* Sender);
+    void Calendar2Click(QObject* Sender);
+    void y(QObject* Sender);
+    void x(QObject* Sender);
+    void Timer3Timer(QObject* Sender);
+
+  signals:
+    // Raised as each handler starts, with the handler's name; tests watch it.
+    void HandlerStarted(const QString& name);
+
+  protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void CreateControls();
+    void CreateAddPanel();
+    void CreateErasePanel();
+    void CreateSearchBox();
+    void CreateResultsPanel();
+    void CreateReadmePanel();
+    void CreateMenu();
+    void CreateTimers();
+    void ArrangeStacking();
+    void ArrangeTabOrder();
+    void Wire();
+
+    QWidget* m_client;
+    std::unique_ptr<TMessageBoxes> m_boxes;
+    std::function<TLongTimeFormat()> m_timeFormatSource = &TLongTimeFormat::FromLocale;
+    TLongTimeFormat m_timeFormat;
+    bool m_activated = false;
+    bool m_shown = false;
+    // Timers whose earlier error report is still open, so that their next failures are not
+    // piled on top of it.
+    QSet<QObject*> m_openTimerReports;
 };

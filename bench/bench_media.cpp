@@ -1,0 +1,109 @@
+// How long a cue keeps the window's thread, and how fast it silences the cue before it. Runs in
+// an empty current folder, into which it writes the program's cue sounds first. SDL plays to its
+// dummy driver unless SDL_AUDIODRIVER says otherwise; the dummy driver takes samples at the pace
+// of a real sound card, so a sound is really being played when it is cut off.
+//
+// What "silenced" means here: once the stop call returns, SDL's output thread takes no more of
+// the old sound, and what it took before is at most the one buffer it has handed to the driver.
+// So a cut sound is heard for at most the stop call plus one buffer (the buffer_ms counter).
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CueFiles.h"
+#include "CueSounds.h"
+#include "MediaPlayer.h"
+#include "SdlAudioDevice.h"
+#include "WaveFile.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+void PrepareCueFiles() {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::filesystem::create_directories(std::string(kWaveFolder));
+    for (const std::string_view cue : kCueFiles) {
+        const std::string bytes = EncodeWave(SynthesiseCue(cue), kCueSampleRate);
+        std::ofstream(std::string(cue), std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+}
+
+// A whole cue as a handler sees it, with its file in the page cache and SDL started: close the
+// cue still playing, load and open the file, start it.
+void BM_PlayCueWarm(benchmark::State& state) {
+    PrepareCueFiles();
+    TMediaPlayer player;
+    player.PlayCue(kCueGlass);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        player.PlayCue(kCueFiles[next++ % kCueFiles.size()]);
+    }
+}
+BENCHMARK(BM_PlayCueWarm)->Unit(benchmark::kMicrosecond);
+
+// The stop of a sound that is playing, as the next cue does it first.
+void BM_SilencePlayingSound(benchmark::State& state) {
+    PrepareCueFiles();
+    SdlAudioDevice device;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const AudioOpenResult opened = device.Open(std::string(kCueMusicaop));
+        if (!opened.Ok()) {
+            state.SkipWithError(opened.Text.c_str());
+            break;
+        }
+        device.Play(opened.Id);
+        std::this_thread::sleep_for(3ms);  // the output thread is now taking the sound
+        state.ResumeTiming();
+        device.Close(opened.Id);
+    }
+    state.counters["buffer_ms"] = device.BufferMilliseconds();
+}
+BENCHMARK(BM_SilencePlayingSound)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// What closing SDL's output itself costs, with its default buffer and with ours: the reason the
+// output is kept open and only paused between cues.
+void BM_SdlCloseAudioDevice(benchmark::State& state) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    const std::vector<std::int16_t> second(kCueSampleRate, 1000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        SDL_AudioSpec wanted{};
+        wanted.freq = kCueSampleRate;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = 1;
+        wanted.samples = static_cast<Uint16>(state.range(0));
+        const SDL_AudioDeviceID output = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+        if (output == 0) {
+            state.SkipWithError(SDL_GetError());
+            break;
+        }
+        SDL_QueueAudio(output, second.data(), static_cast<Uint32>(second.size() * 2));
+        SDL_PauseAudioDevice(output, 0);
+        std::this_thread::sleep_for(20ms);
+        state.ResumeTiming();
+        SDL_CloseAudioDevice(output);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+BENCHMARK(BM_SdlCloseAudioDevice)
+    ->Arg(256)
+    ->Arg(4096)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+}  // namespace

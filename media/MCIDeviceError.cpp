@@ -1,0 +1,3 @@
+#include "MCIDeviceError.h"
+
+EMCIDeviceError::EMCIDeviceError(const std::string& message) : std::runtime_error(message) {}

@@ -1,0 +1,255 @@
+// How the main window behaves around its handlers: the start-up handler runs once, every error
+// a handler raises is reported in one place, a failing timer does not pile up reports, the
+// clock follows the locale's time settings, and the real message boxes look and answer right.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "BevelPanel.h"
+#include "FormStandIns.h"
+#include "MessageBoxes.h"
+#include "MonthCalendar.h"
+#include "StatusBar.h"
+#include "TempFolder.h"
+#include "TypeText.h"
+#include "Unit1.h"
+
+namespace {
+
+class Form1Behaviour : public testing::Test {
+  protected:
+    Form1Behaviour() {
+        auto boxes = std::make_unique<RecordingMessageBoxes>();
+        m_boxes = boxes.get();
+        form = std::make_unique<TForm1>(std::make_unique<RecordingAudioDevice>(m_audio),
+                                        std::move(boxes));
+    }
+
+    void ShowAndActivate() {
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        QApplication::setActiveWindow(form.get());
+        QTest::qWait(20);
+    }
+
+    int Count(const std::string& call) const {
+        return static_cast<int>(std::count(m_audio.calls.begin(), m_audio.calls.end(), call));
+    }
+
+    TempFolder m_folder;
+    RecordingAudioDevice::Log m_audio;
+    RecordingMessageBoxes* m_boxes;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(Form1Behaviour, StartUpPlaysTheOpeningCueOnceOnly) {
+    ShowAndActivate();
+    QTRY_COMPARE(Count("open wavfiles/musicaop.wav"), 1);
+
+    // Another window takes the focus and gives it back, as a modal box or another program does.
+    QWidget other;
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    QApplication::setActiveWindow(&other);
+    QTest::qWait(20);
+    other.close();
+    QApplication::setActiveWindow(form.get());
+    QTest::qWait(50);
+    EXPECT_EQ(Count("open wavfiles/musicaop.wav"), 1);
+    EXPECT_TRUE(m_boxes->boxes.empty());
+}
+
+TEST_F(Form1Behaviour, AMissingOpeningCueIsReportedWithTheBackEndsText) {
+    m_audio.missing = {"wavfiles/musicaop.wav"};
+    ShowAndActivate();
+    QTRY_COMPARE(m_boxes->boxes.size(), std::size_t{1});
+    EXPECT_EQ(m_boxes->boxes[0], (RecordedBox{"error", "Couldn't open wavfiles/musicaop.wav."}));
+    EXPECT_FALSE(form->Player().IsOpen());
+}
+
+TEST_F(Form1Behaviour, TimerCuesPlayTheirFilesAndANewCueClosesThePrevious) {
+    form->Dispatch(&TForm1::x, form->Timer2, "x");
+    form->Dispatch(&TForm1::Timer3Timer, form->Timer3, "Timer3Timer");
+    const std::vector<std::string> expected = {"open wavfiles/flame8.wav", "play 1", "close 1",
+                                               "open wavfiles/fall2.wav", "play 2"};
+    EXPECT_EQ(m_audio.calls, expected);
+    EXPECT_EQ(form->Player().Display(), nullptr);
+    EXPECT_TRUE(m_boxes->boxes.empty());
+}
+
+// While a timer's report is open the timer keeps ticking; its failures do not pile up, and
+// once the report is closed the next failure is shown again.
+TEST_F(Form1Behaviour, AFailingTimerShowsOneReportAtATime) {
+    m_audio.missing = {"wavfiles/flame8.wav", "wavfiles/fall2.wav"};
+    int nested = 0;
+    m_boxes->whileOpen = [&](const RecordedBox&) {
+        if (nested++ == 0) {
+            for (int tick = 0; tick < 3; ++tick) {
+                form->Dispatch(&TForm1::x, form->Timer2, "x");
+            }
+        }
+    };
+    form->Dispatch(&TForm1::x, form->Timer2, "x");
+    ASSERT_EQ(m_boxes->boxes.size(), std::size_t{1});
+    EXPECT_EQ(m_boxes->boxes[0], (RecordedBox{"error", "Couldn't open wavfiles/flame8.wav."}));
+
+    // The other timer's failure is its own report, even while the first one's is open.
+    nested = 0;
+    m_boxes->whileOpen = [&](const RecordedBox&) {
+        if (nested++ == 0) {
+            form->Dispatch(&TForm1::Timer3Timer, form->Timer3, "Timer3Timer");
+        }
+    };
+    form->Dispatch(&TForm1::x, form->Timer2, "x");
+    ASSERT_EQ(m_boxes->boxes.size(), std::size_t{3});
+    EXPECT_EQ(m_boxes->boxes[2].text, "Couldn't open wavfiles/fall2.wav.");
+    EXPECT_EQ(Count("open wavfiles/flame8.wav"), 5);
+}
+
+TEST_F(Form1Behaviour, AnyErrorAHandlerRaisesIsReportedAndTheWindowGoesOn) {
+    // Every cue goes through the same report; the handler after the failure keeps working.
+    m_audio.missing = {"wavfiles/fall2.wav"};
+    form->Dispatch(&TForm1::Timer3Timer, form.get(), "Timer3Timer");
+    m_audio.missing.clear();
+    form->Dispatch(&TForm1::x, form->Timer2, "x");
+    ASSERT_EQ(m_boxes->boxes.size(), std::size_t{1});
+    EXPECT_EQ(m_boxes->boxes[0].text, "Couldn't open wavfiles/fall2.wav.");
+    EXPECT_TRUE(form->Player().IsOpen());
+}
+
+TEST_F(Form1Behaviour, TheClockShowsTheTimeInTheLocalesLongFormat) {
+    EXPECT_EQ(form->StatusBar1->PanelText(1), "");
+    form->Dispatch(&TForm1::y, form->Timer1, "y");
+    // The C locale writes a 24-hour clock with leading zeros.
+    EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$")
+                    .match(form->StatusBar1->PanelText(1))
+                    .hasMatch())
+        << form->StatusBar1->PanelText(1).toStdString();
+
+    // The settings change while the program runs; the system announces it.
+    TLongTimeFormat changed;
+    changed.Separator = ".";
+    changed.Am = "AM";
+    changed.Pm = "PM";
+    form->SetTimeFormatSource([changed] { return changed; });
+    QEvent announce(QEvent::LocaleChange);
+    QApplication::sendEvent(form.get(), &announce);
+    form->Dispatch(&TForm1::y, form->Timer1, "y");
+    EXPECT_TRUE(QRegularExpression("^\\d{1,2}\\.\\d\\d\\.\\d\\d (AM|PM)$")
+                    .match(form->StatusBar1->PanelText(1))
+                    .hasMatch())
+        << form->StatusBar1->PanelText(1).toStdString();
+    EXPECT_EQ(form->StatusBar1->PanelText(0), "");
+}
+
+TEST_F(Form1Behaviour, TextBoxesStoreTheCodePagesBytes) {
+    form->panel1->show();
+    form->show();
+    form->Edit1->setFocus();
+    TypeText(form->Edit1, QString::fromUtf8("Ștefănescu 中"));
+    EXPECT_EQ(form->Edit1->text(), QString::fromUtf8("Ştefănescu "));
+    EXPECT_EQ(TForm1::StoredText(form->Edit1), "\xAAtef\xE3nescu ");
+    TForm1::ShowStored(form->Edit6, "\xAA\x81\xFE");
+    EXPECT_EQ(TForm1::StoredText(form->Edit6), "\xAA\x81\xFE");
+}
+
+// The real boxes, opened one by one; a timer inspects each while it is open and answers it.
+class RealMessageBoxes : public testing::Test {
+  protected:
+    struct Seen {
+        QString caption;
+        bool hasIcon = false;
+        QStringList buttons;
+    };
+
+    template <typename Open>
+    Seen OpenAndAnswer(Open open, const std::function<void(QWidget*)>& answer) {
+        Seen seen;
+        QTimer::singleShot(50, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box) {
+                ADD_FAILURE() << "no box is open";
+                return;
+            }
+            seen.caption = box->windowTitle();
+            const auto* icon = box->findChild<QLabel*>("Icon");
+            seen.hasIcon = icon != nullptr && !icon->pixmap().isNull();
+            for (auto* button : box->findChildren<QPushButton*>()) {
+                seen.buttons << button->text();
+            }
+            answer(box);
+        });
+        open();
+        return seen;
+    }
+
+    static std::function<void(QWidget*)> Key(Qt::Key key) {
+        return [key](QWidget* box) { QTest::keyClick(box, key); };
+    }
+
+    QWidget parent;
+    TQtMessageBoxes boxes{&parent};
+};
+
+TEST_F(RealMessageBoxes, CaptionsIconsButtonsAndKeys) {
+    const QString title = QApplication::applicationName();
+    Seen plain =
+        OpenAndAnswer([&] { boxes.ShowMessage("Persoana a fost adaugata"); }, Key(Qt::Key_Escape));
+    EXPECT_EQ(plain.caption, title);
+    EXPECT_FALSE(plain.hasIcon);
+    EXPECT_EQ(plain.buttons, QStringList{"OK"});
+
+    Seen error = OpenAndAnswer([&] { boxes.ReportError("File not found."); }, Key(Qt::Key_Return));
+    EXPECT_EQ(error.caption, title);
+    EXPECT_TRUE(error.hasIcon);
+    EXPECT_EQ(error.buttons, QStringList{"OK"});
+
+    Seen info = OpenAndAnswer([&] { boxes.Inform("Iti multumesc"); }, Key(Qt::Key_Return));
+    EXPECT_EQ(info.caption, "Information");
+    EXPECT_TRUE(info.hasIcon);
+    EXPECT_EQ(info.buttons, QStringList{"OK"});
+
+    struct Answer {
+        const char* how;
+        std::function<void(QWidget*)> answer;
+        bool yes;
+    };
+    const Answer answers[] = {
+        {"Enter", Key(Qt::Key_Return), true},
+        {"Esc", Key(Qt::Key_Escape), false},
+        {"close box", [](QWidget* box) { box->close(); }, false},
+        {"Yes clicked",
+         [](QWidget* box) {
+             QTest::mouseClick(box->findChildren<QPushButton*>()[0], Qt::LeftButton);
+         },
+         true},
+        {"No clicked",
+         [](QWidget* box) {
+             QTest::mouseClick(box->findChildren<QPushButton*>()[1], Qt::LeftButton);
+         },
+         false},
+    };
+    for (const Answer& a : answers) {
+        bool yes = !a.yes;
+        Seen confirm = OpenAndAnswer([&] { yes = boxes.Confirm("Esti sigur ?"); }, a.answer);
+        EXPECT_EQ(confirm.caption, "Confirm") << a.how;
+        EXPECT_TRUE(confirm.hasIcon) << a.how;
+        EXPECT_EQ(confirm.buttons, (QStringList{"&Yes", "&No"})) << a.how;
+        EXPECT_EQ(yes, a.yes) << a.how;
+    }
+}
+
+}  // namespace

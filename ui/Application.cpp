@@ -1,0 +1,15 @@
+#include "Application.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+#include "AppTitle.h"
+
+void SetUpApplication(QApplication& application) {
+    const QString title = ApplicationTitle(QCoreApplication::applicationFilePath());
+    QApplication::setApplicationName(title);
+    QGuiApplication::setDesktopFileName(title);
+    if (QStyle* classic = QStyleFactory::create("Windows")) {
+        application.setStyle(classic);
+    }
+}

@@ -1,0 +1,42 @@
+#include "ReadmeText.h"
+
+const QStringList& ReadmeLines() {
+    static const QStringList lines = {
+        "",
+        "                                Varnel Quillo",
+        "",
+        "",
+        "                         Version 1.0   3-07-2002",
+        "",
+        "",
+        "Realizat de echipa Varnel Quillo.",
+        "Pentru intrebari si sugestii scrieti echipei care v-a dat programul.",
+        "Acest program este o agenda personala pentru un singur utilizator.",
+        "Toate drepturile asupra programului apartin autorilor lui.",
+        "",
+        "Programul poate fi folosit gratuit, in scop personal.",
+        "Puteti face copii ale programului si le puteti da mai departe,",
+        "cu conditia sa nu cereti bani pentru ele",
+        "si sa pastrati neschimbat acest text.",
+        "",
+        "Programul este oferit asa cum este, fara nici o garantie.",
+        "Autorii nu raspund de pierderile de date sau de alte pagube",
+        "care ar putea aparea in urma folosirii lui.",
+        "",
+        "Datele dumneavoastra raman in folderul database",
+        "si nu sunt trimise nicaieri.",
+        "",
+        "Va recomandam sa pastrati o copie a folderului database.",
+        "",
+        "",
+        "Orice alta folosire a programului",
+        "are nevoie de acordul scris al autorilor.",
+        "",
+        "",
+        "Va multumim ca folositi Varnel Quillo !",
+        "",
+        "",
+        "",
+    };
+    return lines;
+}

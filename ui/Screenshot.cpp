@@ -1,0 +1,63 @@
+// Writes pictures of the main window as a user would see it: at load, and with each panel and
+// the about box shown, into the folder named on the command line. Used to look at the layout.
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "About.h"
+#include "Application.h"
+#include "BevelPanel.h"
+#include "StatusBar.h"
+#include "Unit1.h"
+
+namespace {
+
+void Save(QWidget* window, const QString& folder, const QString& name) {
+    QApplication::processEvents();
+    window->grab().save(QDir(folder).filePath(name + ".png"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    SetUpApplication(application);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString(".");
+    QDir().mkpath(folder);
+
+    TForm1 form;
+    form.show();
+    QTest::qWaitForWindowExposed(&form);
+    form.y(nullptr);
+    Save(&form, folder, "main-window");
+
+    struct Shot {
+        const char* name;
+        QWidget* panel;
+    };
+    form.label1->setText("Adauga o persoana in baza da date.");
+    form.Label4->show();
+    form.Label5->show();
+    form.Label9->setText("Dati prenumele persoanei cautate: ");
+    form.Button9->show();
+    const Shot shots[] = {{"panel1", form.panel1},
+                          {"Panel3", form.Panel3},
+                          {"GroupBox1", form.GroupBox1},
+                          {"Panel5", form.Panel5},
+                          {"Panel6", form.Panel6}};
+    for (const Shot& shot : shots) {
+        shot.panel->show();
+        Save(&form, folder, QString("with-") + shot.name);
+        shot.panel->hide();
+    }
+
+    TAboutBox about(&form);
+    about.show();
+    QTest::qWaitForWindowExposed(&about);
+    Save(&about, folder, "about-box");
+    return 0;
+}
