@@ -18,6 +18,8 @@ QLabel* AboutLabel(QWidget* parent, const char* name, QRect place, const QString
     label->setObjectName(name);
     label->setGeometry(place);
     label->setFont(font);
+    // Labels size themselves to their text, so a wider stand-in face never clips it.
+    label->resize(std::max(place.width(), label->sizeHint().width()), place.height());
     return label;
 }
 

@@ -1,5 +1,7 @@
 #include "Artwork.h"
 
+#include "Fonts.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
@@ -288,8 +290,14 @@ QPixmap InSixteenColours(const QImage& image) {
 // Writes `text` into `box` in the largest font size of `font` up to its own that fits.
 void FittedText(QPainter& painter, const QRectF& box, QFont font, const QString& text,
                 Qt::Alignment alignment) {
-    while (font.pixelSize() > 6 && QFontMetrics(font).horizontalAdvance(text) > box.width()) {
-        font.setPixelSize(font.pixelSize() - 1);
+    // Text widths grow about in proportion to the font size, so one measurement gives the size
+    // that fits; a second one corrects the rare case where hinting makes it a pixel too wide.
+    const int natural = QFontMetrics(font).horizontalAdvance(text);
+    if (natural > box.width()) {
+        font.setPixelSize(std::max(6, static_cast<int>(font.pixelSize() * box.width() / natural)));
+        if (font.pixelSize() > 6 && QFontMetrics(font).horizontalAdvance(text) > box.width()) {
+            font.setPixelSize(font.pixelSize() - 1);
+        }
     }
     painter.setFont(font);
     painter.drawText(box, alignment, text);
@@ -297,7 +305,7 @@ void FittedText(QPainter& painter, const QRectF& box, QFont font, const QString&
 
 QFont PictureFont(const char* family, QFont::StyleHint hint, int pixelSize, bool bold,
                   bool smooth) {
-    QFont font(family);
+    QFont font(InstalledFace(family));
     font.setStyleHint(hint, smooth ? QFont::PreferAntialias : QFont::NoAntialias);
     font.setPixelSize(pixelSize);
     font.setBold(bold);

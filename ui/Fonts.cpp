@@ -1,7 +1,10 @@
 #include "Fonts.h"
 
+#include <QFontDatabase>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -19,15 +22,45 @@ const QHash<QString, QStringList>& StandIns() {
         {"Times New Roman Special G1", kSerif},
         {"PanRoman", kSerif},
         {"ScriptC", kSerif},
+        {"Sans Serif", kSans},
+        {"Serif", kSerif},
     };
     return table;
 }
 
+const QSet<QString>& InstalledFamilies() {
+    static const QSet<QString> families = [] {
+        const QStringList list = QFontDatabase::families();
+        return QSet<QString>(list.begin(), list.end());
+    }();
+    return families;
+}
+
 }  // namespace
+
+// Asking Qt for a face it lacks makes it search the system's fallbacks for every size and
+// weight, which is slow at start-up; resolving the name once avoids that.
+QString InstalledFace(const QString& family) {
+    static QHash<QString, QString> resolved;
+    const auto known = resolved.constFind(family);
+    if (known != resolved.constEnd()) {
+        return known.value();
+    }
+    QString face = family;
+    if (!InstalledFamilies().contains(family)) {
+        const QStringList standIns = StandIns().value(family, kSans);
+        const auto installed = std::find_if(standIns.begin(), standIns.end(), [](const QString& f) {
+            return InstalledFamilies().contains(f);
+        });
+        face = installed != standIns.end() ? *installed : standIns.front();
+    }
+    resolved.insert(family, face);
+    return face;
+}
 
 QFont DesignFont(const QString& family, int pixelSize, TFontStyle style) {
     QFont font;
-    font.setFamilies(QStringList{family} + StandIns().value(family, kSans));
+    font.setFamily(InstalledFace(family));
     font.setPixelSize(pixelSize);
     font.setBold(style == TFontStyle::Bold);
     font.setItalic(style == TFontStyle::Italic);

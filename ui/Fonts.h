@@ -8,3 +8,7 @@
 enum class TFontStyle { Regular, Bold, Italic };
 
 QFont DesignFont(const QString& family, int pixelSize, TFontStyle style = TFontStyle::Regular);
+
+// The face that stands for a designed one on this system: the face itself when it is installed,
+// else the first installed stand-in of its kind ("Serif" and "Sans Serif" name the two kinds).
+QString InstalledFace(const QString& family);
