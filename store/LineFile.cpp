@@ -255,6 +255,17 @@ std::string TLineFile::ReadTextLine(int maxLength) {
     return text;
 }
 
+std::size_t TLineFile::ReadTextLine(int maxLength, char* out) {
+    RequireReading();
+    std::size_t length = 0;
+    TakeLine(maxLength > 0 ? static_cast<std::size_t>(maxLength) : 0,
+             [out, &length](const char* bytes, std::size_t count) {
+                 std::memcpy(out + length, bytes, count);
+                 length += count;
+             });
+    return length;
+}
+
 void TLineFile::ReadTextLine(int maxLength, std::string& text) {
     RequireReading();
     text.clear();

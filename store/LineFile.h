@@ -37,6 +37,8 @@ class TLineFile {
     // The same into `text`, replacing its content but reusing its storage, so that a loader of
     // many lines does not allocate for each.
     void ReadTextLine(int maxLength, std::string& text);
+    // The same into `out`, which has room for `maxLength` bytes; answers the text's length.
+    std::size_t ReadTextLine(int maxLength, char* out);
     std::int32_t ReadIntegerLine();
 
     void WriteTextLine(std::string_view text);

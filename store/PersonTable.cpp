@@ -16,11 +16,11 @@ void PersonTable::LoadDatabase() {
     phones.OpenRead();
     mails.OpenRead();
 
-    // One text serves every field read, so that the load does not allocate for each line.
-    std::string text;
-    const auto readField = [&text](TLineFile& file, TFieldText& field) {
-        file.ReadTextLine(static_cast<int>(FieldWidth), text);
-        field = text;
+    // Each field is read into a buffer of its own size, so the load allocates nothing per line.
+    const auto readField = [](TLineFile& file, TFieldText& field) {
+        char text[FieldWidth];
+        const std::size_t length = file.ReadTextLine(static_cast<int>(FieldWidth), text);
+        field.Assign(std::string_view(text, length));
     };
     std::size_t n = 0;
     while (n < MaxPersons && !surnames.AtEnd()) {
