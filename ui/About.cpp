@@ -3,12 +3,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <memory>
 
 #include "Artwork.h"
 #include "Bevel.h"
 #include "Fonts.h"
+#include "Placement.h"
 
 namespace {
 
@@ -73,11 +73,7 @@ void TAboutBox::keyPressEvent(QKeyEvent* event) {
 
 void TAboutBox::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (const QScreen* shown = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(shown->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CentreOnScreen(this);
 }
 
 void ShowAboutBox(QWidget* owner) {

@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "Placement.h"
+
 namespace {
 
 QStyle::StandardPixmap PixmapFor(TMessageDialog::Icon icon) {
@@ -106,9 +108,5 @@ void TMessageDialog::keyPressEvent(QKeyEvent* event) {
 // Centred on the screen, not on the main window.
 void TMessageDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (const QScreen* shown = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(shown->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CentreOnScreen(this);
 }

@@ -10,7 +10,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTime>
 #include <QTimer>
 #include <QToolButton>
@@ -26,6 +25,7 @@
 #include "MediaPlayerControl.h"
 #include "MessageBoxes.h"
 #include "MonthCalendar.h"
+#include "Placement.h"
 #include "ReadmeText.h"
 #include "SdlAudioDevice.h"
 #include "SimpleComboBox.h"
@@ -605,11 +605,7 @@ void TForm1::showEvent(QShowEvent* event) {
         return;
     }
     m_shown = true;
-    if (const QScreen* shown = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(shown->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CentreOnScreen(this);
 }
 
 // The status bar keeps to the bottom edge of the client area, as wide as it.

@@ -29,15 +29,8 @@
 
 namespace {
 
-class Form1Behaviour : public testing::Test {
+class Form1Behaviour : public testing::Test, protected FormWithStandIns {
   protected:
-    Form1Behaviour() {
-        auto boxes = std::make_unique<RecordingMessageBoxes>();
-        m_boxes = boxes.get();
-        form = std::make_unique<TForm1>(std::make_unique<RecordingAudioDevice>(m_audio),
-                                        std::move(boxes));
-    }
-
     void ShowAndActivate() {
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -48,11 +41,6 @@ class Form1Behaviour : public testing::Test {
     int Count(const std::string& call) const {
         return static_cast<int>(std::count(m_audio.calls.begin(), m_audio.calls.end(), call));
     }
-
-    TempFolder m_folder;
-    RecordingAudioDevice::Log m_audio;
-    RecordingMessageBoxes* m_boxes;
-    std::unique_ptr<TForm1> form;
 };
 
 TEST_F(Form1Behaviour, StartUpPlaysTheOpeningCueOnceOnly) {

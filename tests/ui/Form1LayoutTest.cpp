@@ -29,13 +29,9 @@
 
 namespace {
 
-class Form1Layout : public testing::Test {
+class Form1Layout : public testing::Test, protected FormWithStandIns {
   protected:
     Form1Layout() {
-        auto boxes = std::make_unique<RecordingMessageBoxes>();
-        m_boxes = boxes.get();
-        form = std::make_unique<TForm1>(std::make_unique<RecordingAudioDevice>(m_audio),
-                                        std::move(boxes));
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -57,11 +53,6 @@ class Form1Layout : public testing::Test {
         }
         return names;
     }
-
-    TempFolder m_folder;
-    RecordingAudioDevice::Log m_audio;
-    RecordingMessageBoxes* m_boxes;
-    std::unique_ptr<TForm1> form;
 };
 
 struct ControlRow {

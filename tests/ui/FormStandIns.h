@@ -6,12 +6,15 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "AudioDevice.h"
 #include "MessageBoxes.h"
+#include "TempFolder.h"
+#include "Unit1.h"
 
 struct RecordedBox {
     QString kind;  // "message", "confirm", "inform" or "error"
@@ -76,4 +79,20 @@ class RecordingAudioDevice : public AudioDevice {
   private:
     Log& m_log;
     AudioDeviceId m_lastId = 0;
+};
+
+// A main window wired to the stand-ins, in a fresh current folder of its own.
+class FormWithStandIns {
+  protected:
+    FormWithStandIns() {
+        auto boxes = std::make_unique<RecordingMessageBoxes>();
+        m_boxes = boxes.get();
+        form = std::make_unique<TForm1>(std::make_unique<RecordingAudioDevice>(m_audio),
+                                        std::move(boxes));
+    }
+
+    TempFolder m_folder;
+    RecordingAudioDevice::Log m_audio;
+    RecordingMessageBoxes* m_boxes;
+    std::unique_ptr<TForm1> form;
 };
