@@ -57,6 +57,9 @@ bool SdlAudioDevice::StartSubsystem(AudioResult& failure) {
         return true;
     }
     SDL_ClearError();
+    // SDL would otherwise catch Ctrl+C and the end signal for an event queue that nobody reads
+    // here, and the program could no longer be stopped from outside.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         failure = Failure(kAudioErrorSubsystem, SdlErrorText());
         return false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -130,6 +131,25 @@ TEST(SdlAudioDeviceTest, a_cue_plays_and_the_next_one_replaces_it) {
     EXPECT_EQ(player.PlayOutcome(), TPlayOutcome::Aborted) << "the glass was still ringing";
 
     EXPECT_TRUE(WaitForEnd(player)) << "the falling tone never ended";
+}
+
+// The program must stay stoppable from outside (Ctrl+C, the end signal): starting SDL's sound
+// leaves the signal handlers as they were.
+TEST(SdlAudioDeviceTest, starting_the_sound_system_leaves_the_signals_alone) {
+    TempFolder folder;
+    folder.Write(std::string(kCueGlass), CueWave(kCueGlass));
+    auto handler = [](int signal) {
+        struct sigaction action {};
+        sigaction(signal, nullptr, &action);
+        return action.sa_handler;
+    };
+    const auto termBefore = handler(SIGTERM);
+    const auto intBefore = handler(SIGINT);
+    TMediaPlayer player;
+    player.PlayCue(kCueGlass);
+    ASSERT_TRUE(player.IsOpen());
+    EXPECT_EQ(handler(SIGTERM), termBefore);
+    EXPECT_EQ(handler(SIGINT), intBefore);
 }
 
 TEST(SdlAudioDeviceTest, the_device_answers_commands_only_for_the_sound_that_is_open) {
