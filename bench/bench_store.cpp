@@ -117,19 +117,24 @@ void BM_RawRead500(benchmark::State& state) {
 }
 BENCHMARK(BM_RawRead500);
 
-// x_raw is this load's time over the raw read of the same files, measured alongside.
-void BM_LoadDatabase500(benchmark::State& state) {
-    const InFolder here(MakeDatabase(kShortFolder));
-    std::vector<char> buffer(64 * 1024);
-    const double raw = NanosPerCall([&] { benchmark::DoNotOptimize(ReadRaw(buffer)); });
-    PersonTable table;
+// Runs the benchmark's loads of the table; answers the nanoseconds one load took.
+double TimedLoads(benchmark::State& state, PersonTable& table) {
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         table.LoadDatabase();
         benchmark::DoNotOptimize(table.PersonCount());
     }
     const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
-    const double load = spent.count() / static_cast<double>(state.iterations());
+    return spent.count() / static_cast<double>(state.iterations());
+}
+
+// x_raw is this load's time over the raw read of the same files, measured alongside.
+void BM_LoadDatabase500(benchmark::State& state) {
+    const InFolder here(MakeDatabase(kShortFolder));
+    std::vector<char> buffer(64 * 1024);
+    const double raw = NanosPerCall([&] { benchmark::DoNotOptimize(ReadRaw(buffer)); });
+    PersonTable table;
+    const double load = TimedLoads(state, table);
     state.counters["raw_ns"] = raw;
     state.counters["x_raw"] = load / raw;
     if (table.PersonCount() != kPersons) {
@@ -149,13 +154,7 @@ void BM_LoadDatabaseLongSurnames(benchmark::State& state) {
     const InFolder here(
         MakeDatabase(kLongFolder, kLongFileSize / kLongLineLength, kLongLineLength - 2));
     PersonTable table;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        table.LoadDatabase();
-        benchmark::DoNotOptimize(table.PersonCount());
-    }
-    const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
-    const double load = spent.count() / static_cast<double>(state.iterations());
+    const double load = TimedLoads(state, table);
     state.SetBytesProcessed(state.iterations() * kPersons * kLongLineLength);
     state.counters["x_500"] = load / load500;
     if (table.PersonCount() != kPersons) {
