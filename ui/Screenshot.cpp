@@ -31,7 +31,9 @@ int main(int argc, char** argv) {
 
     TForm1 form;
     form.show();
-    QTest::qWaitForWindowExposed(&form);
+    if (!QTest::qWaitForWindowExposed(&form)) {
+        return 1;
+    }
     form.y(nullptr);
     Save(&form, folder, "main-window");
 
@@ -57,7 +59,9 @@ int main(int argc, char** argv) {
 
     TAboutBox about(&form);
     about.show();
-    QTest::qWaitForWindowExposed(&about);
+    if (!QTest::qWaitForWindowExposed(&about)) {
+        return 1;
+    }
     Save(&about, folder, "about-box");
     return 0;
 }

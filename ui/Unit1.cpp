@@ -116,6 +116,28 @@ QPushButton* MakeButton(QWidget* parent, const char* name, int x, int y, int wid
     return button;
 }
 
+// The look of a panel: its bevels, the gap between them, the sunken edge and its colour.
+// Every panel's outer bevel is raised.
+struct PanelLook {
+    int bevelWidth;
+    TBevelCut inner = TBevelCut::None;
+    int borderWidth = 0;
+    bool sunkenEdge = false;
+    QColor color;
+};
+
+TBevelPanel* MakePanel(QWidget* parent, const char* name, int x, int y, int width, int height,
+                       const PanelLook& look) {
+    auto* panel = Place<TBevelPanel>(parent, name, x, y, width, height);
+    panel->SetBevelOuter(TBevelCut::Raised);
+    panel->SetBevelInner(look.inner);
+    panel->SetBevelWidth(look.bevelWidth);
+    panel->SetBorderWidth(look.borderWidth);
+    panel->SetSunkenEdge(look.sunkenEdge);
+    panel->SetColor(look.color);
+    return panel;
+}
+
 // The four captions "Nume", "Prenume", "Numar" and "Mail" of a panel: the first shows its
 // parent's colour, the other three paint white.
 void StyleFieldLabels(std::initializer_list<QLabel*> labels) {
@@ -283,12 +305,8 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::CreateAddPanel() {
-    panel1 = Place<TBevelPanel>(m_client, "panel1", 184, 64, 353, 313);
-    panel1->SetBevelOuter(TBevelCut::Raised);
-    panel1->SetBevelWidth(5);
-    panel1->SetBorderWidth(1);
-    panel1->SetSunkenEdge(true);
-    panel1->SetColor(kBlue);
+    panel1 = MakePanel(m_client, "panel1", 184, 64, 353, 313,
+                       {.bevelWidth = 5, .borderWidth = 1, .sunkenEdge = true, .color = kBlue});
     panel1->setFont(DesignFont("MS Sans Serif", 16, TFontStyle::Bold));
     panel1->hide();
 
@@ -311,10 +329,8 @@ void TForm1::CreateAddPanel() {
 }
 
 void TForm1::CreateErasePanel() {
-    Panel3 = Place<TBevelPanel>(m_client, "Panel3", 192, 144, 377, 145);
-    Panel3->SetBevelOuter(TBevelCut::Raised);
-    Panel3->SetBevelWidth(1);
-    Panel3->SetColor(kFuchsia);
+    Panel3 =
+        MakePanel(m_client, "Panel3", 192, 144, 377, 145, {.bevelWidth = 1, .color = kFuchsia});
     Panel3->setFont(DesignFont("MS Sans Serif", 16, TFontStyle::Bold));
     Panel3->hide();
 
@@ -329,10 +345,7 @@ void TForm1::CreateErasePanel() {
         button->setFont(DesignFont("MS Sans Serif", 19, TFontStyle::Bold));
     }
 
-    Panel4 = Place<TBevelPanel>(Panel3, "Panel4", 0, -8, 377, 33);
-    Panel4->SetBevelOuter(TBevelCut::Raised);
-    Panel4->SetBevelWidth(1);
-    Panel4->SetColor(kBlue);
+    Panel4 = MakePanel(Panel3, "Panel4", 0, -8, 377, 33, {.bevelWidth = 1, .color = kBlue});
     Label8 = MakeLabel(Panel4, "Label8", 16, 8, 58, 16, "Atentie!");
     Label8->setFont(DesignFont("PanRoman", 16, TFontStyle::Bold));
     SetTextColor(Label8, kYellow);
@@ -372,13 +385,12 @@ void TForm1::CreateSearchBox() {
 }
 
 void TForm1::CreateResultsPanel() {
-    Panel5 = Place<TBevelPanel>(m_client, "Panel5", 144, 96, 465, 345);
-    Panel5->SetBevelOuter(TBevelCut::Raised);
-    Panel5->SetBevelInner(TBevelCut::Lowered);
-    Panel5->SetBevelWidth(5);
-    Panel5->SetBorderWidth(3);
-    Panel5->SetSunkenEdge(true);
-    Panel5->SetColor(SystemColor(QPalette::Highlight));
+    Panel5 = MakePanel(m_client, "Panel5", 144, 96, 465, 345,
+                       {.bevelWidth = 5,
+                        .inner = TBevelCut::Lowered,
+                        .borderWidth = 3,
+                        .sunkenEdge = true,
+                        .color = SystemColor(QPalette::Highlight)});
     Panel5->setFont(DesignFont("MS Sans Serif", 16, TFontStyle::Bold));
     Panel5->hide();
 
@@ -389,10 +401,7 @@ void TForm1::CreateResultsPanel() {
     ComboBox1->SetColor(kAqua);
     ComboBox1->lineEdit()->setValidator(new TCodePageValidator(ComboBox1->lineEdit()));
 
-    Panel2 = Place<TBevelPanel>(Panel5, "Panel2", 208, 72, 225, 209);
-    Panel2->SetBevelOuter(TBevelCut::Raised);
-    Panel2->SetBevelWidth(1);
-    Panel2->SetColor(kYellow);
+    Panel2 = MakePanel(Panel5, "Panel2", 208, 72, 225, 209, {.bevelWidth = 1, .color = kYellow});
     Label14 = MakeLabel(Panel2, "Label14", 16, 32, 49, 20, "Nume");
     Label6 = MakeLabel(Panel2, "Label6", 16, 72, 75, 20, "Prenume");
     Label10 = MakeLabel(Panel2, "Label10", 16, 112, 56, 20, "Numar");
@@ -408,11 +417,8 @@ void TForm1::CreateResultsPanel() {
 }
 
 void TForm1::CreateReadmePanel() {
-    Panel6 = Place<TBevelPanel>(m_client, "Panel6", 168, 48, 497, 417);
-    Panel6->SetBevelOuter(TBevelCut::Raised);
-    Panel6->SetBevelWidth(7);
-    Panel6->SetSunkenEdge(true);
-    Panel6->SetColor(kBlue);
+    Panel6 = MakePanel(m_client, "Panel6", 168, 48, 497, 417,
+                       {.bevelWidth = 7, .sunkenEdge = true, .color = kBlue});
     Panel6->hide();
 
     Image3 = MakePicture(Panel6, "Image3", 224, 352, Artwork::ReadmePicture());
