@@ -22,7 +22,6 @@ namespace fs = std::filesystem;
 constexpr std::size_t kPersons = 500;
 constexpr std::size_t kLongLineLength = 10000;           // with its CR LF
 constexpr std::size_t kLongFileSize = 50 * 1000 * 1000;  // 5000 such lines
-const char* const kPersonFiles[] = {kSurnameFile, kGivenNameFile, kPhoneFile, kMailFile};
 
 // `count` lines of `length` characters each (line end not counted), all different.
 std::string Lines(std::size_t count, std::size_t length) {

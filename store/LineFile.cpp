@@ -37,8 +37,10 @@ bool IsHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// The two forms of a number: an optional sign and decimal digits within +-2147483647, or a
-// dollar sign and hexadecimal digits whose value fits in 32 bits, read as two's complement.
+// The two forms of a number: an optional sign and decimal digits within the signed 32-bit range,
+// or a dollar sign and hexadecimal digits whose value fits in 32 bits, read as two's complement.
+// -2147483648 is accepted in decimal too, because WriteIntegerLine writes it so: every number
+// this program writes must read back.
 std::optional<std::int32_t> ParseNumber(std::string_view token) {
     if (token.empty()) {
         return std::nullopt;
@@ -68,10 +70,11 @@ std::optional<std::int32_t> ParseNumber(std::string_view token) {
         !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return std::nullopt;
     }
+    const std::int64_t limit = negative ? 2147483648 : 2147483647;
     std::int64_t value = 0;
     for (const char c : digits) {
         value = value * 10 + (c - '0');
-        if (value > 2147483647) {
+        if (value > limit) {
             return std::nullopt;
         }
     }

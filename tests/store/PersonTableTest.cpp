@@ -235,9 +235,8 @@ TEST(PersonTableTest, EveryByteButCrAndCtrlZRoundTripsThroughAField) {
 
     TempFolder folder;
     std::filesystem::create_directory("database");
-    const char* files[] = {kSurnameFile, kGivenNameFile, kPhoneFile, kMailFile};
     for (std::size_t f = 0; f < 4; ++f) {
-        TLineFile file(files[f]);
+        TLineFile file(kPersonFiles[f]);
         file.OpenWrite();
         for (const Person& p : persons) {
             file.WriteTextLine(p[f]);
