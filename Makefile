@@ -1,9 +1,23 @@
 # The newcomer's entry: `make run` starts the program, `make test` runs every test headless.
 BUILD_DIR ?= build
-RUN_DIR   := $(BUILD_DIR)/run
 JOBS      ?= $(shell nproc)
+BUILD     := $(abspath $(BUILD_DIR))
+MAKEFLAGS += --no-print-directory
+SHELL     := /bin/bash
+.SHELLFLAGS := -o pipefail -c
 
-.PHONY: all deps configure build run test bench screenshot clean
+# The launcher of the build tree: the same script as the installed `quillo` command, pointed at
+# the build's program and shipped defaults. It keeps the data in the user's data folder.
+LAUNCH = QUILLO_PROGRAM=$(BUILD)/ui/$(1) QUILLO_SHARE=$(BUILD)/share/quillo $(BUILD)/packaging/quillo
+
+# Say at once, before any build, that the window has nowhere to show.
+ifneq ($(filter run,$(MAKECMDGOALS)),)
+ifeq ($(DISPLAY)$(WAYLAND_DISPLAY)$(QT_QPA_PLATFORM),)
+$(error no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset); without one, run: xvfb-run ./make run)
+endif
+endif
+
+.PHONY: all deps configure build run test bench screenshot clean install deb package
 
 all: build
 
@@ -11,27 +25,40 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_RULE_MESSAGES=OFF >/dev/null
 
 build: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS)
+	@echo "Building in $(BUILD_DIR)/"
+	@cmake --build $(BUILD_DIR) -j $(JOBS) | { grep -v '^\[ *[0-9]*%\] Built target' || true; }
 
-# The working folder is made from the shipped defaults on the first run and kept afterwards,
-# so the persons and settings a user adds survive the next build.
+# The data folder (~/.local/share/quillo, or QUILLO_HOME) is made from the shipped defaults on
+# the first run and never changed by the build, so the persons and settings a user adds stay.
 run: build
-	@bash scripts/prepare-run-dir.sh $(RUN_DIR) $(BUILD_DIR)
-	@cd $(RUN_DIR) && ../ui/quillo
+	@echo "Starting quillo"
+	@QUILLO_RETRY_COMMAND="xvfb-run ./make run" $(call LAUNCH,quillo)
 
 test: build
-	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy QUILLO_HOME=$(BUILD)/test-home \
+		ctest --output-on-failure --progress -j $(JOBS)
 
 bench: build
 	@bash scripts/run-bench.sh $(BUILD_DIR)
 
+# Removes the build only; the user's data folder lives elsewhere and stays.
 clean:
 	@rm -rf $(BUILD_DIR)
 
+# The pictures show the shipped defaults, from a data folder of their own in the build.
 screenshot: build
-	@bash scripts/prepare-run-dir.sh $(RUN_DIR) $(BUILD_DIR)
-	@cd $(RUN_DIR) && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ../ui/quillo_screenshot ../screenshots
+	@rm -rf $(BUILD)/screenshot-home
+	@QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy QUILLO_HOME=$(BUILD)/screenshot-home \
+		$(call LAUNCH,quillo_screenshot) $(BUILD)/screenshots
 	@echo "Pictures written to $(BUILD_DIR)/screenshots"
+
+# `make install` puts the program under /usr/local, or under PREFIX=...
+install: build
+	@cmake --install $(BUILD_DIR) $(if $(PREFIX),--prefix $(PREFIX)) | { grep -v '^-- Up-to-date' || true; }
+
+# A Debian package of that installation, in the build folder.
+deb package: build
+	@cd $(BUILD_DIR) && cpack -G DEB | { grep 'generated' || true; }

@@ -2,17 +2,26 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
 // The texts of this back end's own failures, which SDL has no words for.
 constexpr const char* kNotOpenText = "The device is not open";
 
+constexpr SDL_AudioFormat kDefaultSampleFormat = AUDIO_S16SYS;
+
 struct WaveBufferDeleter {
     void operator()(Uint8* buffer) const noexcept { SDL_FreeWAV(buffer); }
 };
 using WaveBuffer = std::unique_ptr<Uint8, WaveBufferDeleter>;
+
+struct AudioStreamDeleter {
+    void operator()(SDL_AudioStream* stream) const noexcept { SDL_FreeAudioStream(stream); }
+};
+using AudioStream = std::unique_ptr<SDL_AudioStream, AudioStreamDeleter>;
 
 AudioResult Failure(int code, std::string text) {
     AudioResult result;
@@ -27,19 +36,79 @@ std::string SdlErrorText() {
     return SDL_GetError();
 }
 
+// Converts a loaded sound to the output's format into `out`, cut after kMaxConvertedSeconds.
+// Only as much of the sound as that needs is converted, so that a long file of a low rate
+// costs no more than a short one. False, with SDL's text in `failure`, when SDL cannot convert
+// it (a rate beyond its resampler, for one).
+bool ConvertSound(const SDL_AudioSpec& from, const SDL_AudioSpec& to, const Uint8* samples,
+                  Uint32 length, std::vector<std::uint8_t>& out, AudioResult& failure) {
+    SDL_ClearError();
+    const AudioStream stream(
+        SDL_NewAudioStream(from.format, from.channels, from.freq, to.format, to.channels, to.freq));
+    if (!stream) {
+        failure = Failure(kAudioErrorFile, SdlErrorText());
+        return false;
+    }
+    const std::int64_t inFrameBytes = SDL_AUDIO_BITSIZE(from.format) / 8 * from.channels;
+    const std::int64_t outFrameBytes = SDL_AUDIO_BITSIZE(to.format) / 8 * to.channels;
+    if (inFrameBytes <= 0 || outFrameBytes <= 0) {
+        failure = Failure(kAudioErrorFile, "The sound's format has no frame size");
+        return false;
+    }
+    const std::int64_t maxOutFrames = std::int64_t{SdlAudioDevice::kMaxConvertedSeconds} * to.freq;
+    // The input frames that give the longest sound kept, and a few more for the resampler's
+    // look-ahead, whose output is cut off again below.
+    const std::int64_t neededInFrames = maxOutFrames * from.freq / to.freq + 64;
+    const std::int64_t inBytes =
+        std::min<std::int64_t>(length / inFrameBytes, neededInFrames) * inFrameBytes;
+
+    constexpr std::int64_t kChunkBytes = 1 << 20;  // the stream takes an int of bytes at a time
+    for (std::int64_t done = 0; done < inBytes; done += kChunkBytes) {
+        const auto chunk = static_cast<int>(std::min(kChunkBytes, inBytes - done));
+        if (SDL_AudioStreamPut(stream.get(), samples + done, chunk) != 0) {
+            failure = Failure(kAudioErrorFile, SdlErrorText());
+            return false;
+        }
+    }
+    if (SDL_AudioStreamFlush(stream.get()) != 0) {
+        failure = Failure(kAudioErrorFile, SdlErrorText());
+        return false;
+    }
+    const std::int64_t available = SDL_AudioStreamAvailable(stream.get());
+    const std::int64_t keep = std::min(available, maxOutFrames * outFrameBytes);
+    out.resize(static_cast<std::size_t>(keep));
+    const int got =
+        keep > 0 ? SDL_AudioStreamGet(stream.get(), out.data(), static_cast<int>(keep)) : 0;
+    if (got < 0) {
+        failure = Failure(kAudioErrorFile, SdlErrorText());
+        return false;
+    }
+    out.resize(static_cast<std::size_t>(got));
+    return true;
+}
+
 }  // namespace
+
+SdlAudioDevice::SdlAudioDevice()
+    : SdlAudioDevice([](std::uint32_t output) { SDL_CloseAudioDevice(output); }) {}
+
+SdlAudioDevice::SdlAudioDevice(AudioOutputCloser::CloseFunction closeOutput)
+    : m_closer(std::move(closeOutput)) {}
 
 SdlAudioDevice::~SdlAudioDevice() {
     CloseOutput();
-    if (m_subsystemStarted) {
+    const bool allClosed = m_closer.WaitUntilIdle(kEndGrace);
+    if (m_subsystemStarted && allClosed) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
 
 std::uint16_t SdlAudioDevice::BufferFramesFor(int sampleRate) noexcept {
-    constexpr int kMaxMilliseconds = 12;
+    // In 64 bits: twelve times a rate above 178,956,970 Hz does not fit in an int.
+    constexpr std::int64_t kMaxMilliseconds = 12;
+    const std::int64_t budget = kMaxMilliseconds * std::max(sampleRate, 0);
     std::uint16_t frames = 64;
-    while (frames < 4096 && (frames * 2) * 1000 <= kMaxMilliseconds * sampleRate) {
+    while (frames < 4096 && std::int64_t{frames} * 2 * 1000 <= budget) {
         frames = static_cast<std::uint16_t>(frames * 2);
     }
     return frames;
@@ -74,25 +143,53 @@ bool SdlAudioDevice::PrepareOutput(const OutputFormat& format, AudioResult& fail
     if (usable && m_outputFormat == format) {
         return true;
     }
-    CloseOutput();
+    const bool rateFits =
+        format.SampleRate >= kMinOutputRate && format.SampleRate <= kMaxOutputRate;
+    if (usable) {
+        // The new output is opened while the old one still plays on, so that the old one can
+        // close on the closing thread; a driver that refuses a second output keeps the old one,
+        // and the sound is converted to it.
+        const std::uint32_t output = rateFits ? OpenOutput(format) : 0;
+        if (output != 0) {
+            CloseOutput();
+            UseOutput(output, format);
+        }
+        return true;
+    }
 
+    const bool replacingLost = m_output != 0;
+    CloseOutput();
+    const OutputFormat opened =
+        rateFits ? format : OutputFormat{kDefaultRate, kDefaultSampleFormat, kDefaultChannels};
+    std::uint32_t output = OpenOutput(opened);
+    // A driver with room for one output only refuses a new one until the lost one is closed.
+    if (output == 0 && replacingLost && m_closer.WaitUntilIdle(kEndGrace)) {
+        output = OpenOutput(opened);
+    }
+    if (output == 0) {
+        failure = Failure(kAudioErrorOutput, SdlErrorText());
+        return false;
+    }
+    UseOutput(output, opened);
+    return true;
+}
+
+std::uint32_t SdlAudioDevice::OpenOutput(const OutputFormat& format) {
     SDL_AudioSpec wanted{};
     wanted.freq = format.SampleRate;
     wanted.format = format.SampleFormat;
     wanted.channels = format.Channels;
     wanted.samples = BufferFramesFor(format.SampleRate);
     // No changes allowed: SDL converts to whatever the hardware takes, so the queued samples
-    // stay in the file's own format.
+    // stay in the output's own format.
     SDL_ClearError();
-    const SDL_AudioDeviceID output = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    if (output == 0) {
-        failure = Failure(kAudioErrorOutput, SdlErrorText());
-        return false;
-    }
+    return SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+}
+
+void SdlAudioDevice::UseOutput(std::uint32_t output, const OutputFormat& format) {
     m_output = output;
     m_outputFormat = format;
-    m_outputFrames = wanted.samples;
-    return true;
+    m_outputFrames = BufferFramesFor(format.SampleRate);
 }
 
 void SdlAudioDevice::CloseOutput() noexcept {
@@ -100,7 +197,7 @@ void SdlAudioDevice::CloseOutput() noexcept {
         return;
     }
     Silence();
-    SDL_CloseAudioDevice(m_output);
+    m_closer.Hand(m_output);
     m_output = 0;
     m_outputFormat = {};
     m_outputFrames = 0;
@@ -147,7 +244,18 @@ AudioOpenResult SdlAudioDevice::Open(const std::string& fileName) {
     if (!PrepareOutput(format, result)) {
         return result;
     }
-    m_sound.assign(samples, samples + length);
+    if (m_outputFormat == format) {
+        m_sound.assign(samples, samples + length);
+    } else {
+        SDL_AudioSpec outputFormat{};
+        outputFormat.freq = m_outputFormat.SampleRate;
+        outputFormat.format = m_outputFormat.SampleFormat;
+        outputFormat.channels = m_outputFormat.Channels;
+        if (!ConvertSound(waveFormat, outputFormat, samples, length, m_sound, result)) {
+            m_sound.clear();
+            return result;
+        }
+    }
     m_started = false;
     m_openId = NextId();
     result.Id = m_openId;

@@ -5,20 +5,30 @@
 //
 // Stopping must be immediate and must not block the window's thread, and SDL can give neither
 // when an output is closed: closing waits for the output's thread and its driver to finish up to
-// three buffers. So one output stays open, in the format of the sound it plays, with buffers of
-// about 12 ms, and the devices this class hands out are sounds queued on that output: closing
-// one pauses the output and drops what is still queued, which takes microseconds, and at most
-// the one buffer already handed to the driver is still heard. The output is only closed and
-// opened again for a sound of another format, or when SDL has lost it (a device unplugged).
+// three buffers. So one output stays open, with buffers of about 12 ms, and the devices this
+// class hands out are sounds queued on that output: closing one pauses the output and drops what
+// is still queued, which takes microseconds, and at most the one buffer already handed to the
+// driver is still heard.
+//
+// The output takes the format of the sound it plays. For a sound of another format a new output
+// is opened beside the old one, which then closes on a thread of its own; where the driver has
+// room for one output only, the sound is converted to the format of the output there is instead.
+// A sound whose rate is outside kMinOutputRate to kMaxOutputRate never gets an output of its own
+// rate, since SDL's buffers would last too long (64 frames are a minute at 1 Hz, and a user may
+// put any WAVE file in wavfiles/) or too short: it is converted to the output that is open, or
+// to the program's own cue format when none is. The output is also replaced when SDL has lost it
+// (a device unplugged).
 //
 // Only one device is open at a time; opening another closes the one that was open. All calls
 // come from one thread.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "AudioDevice.h"
+#include "AudioOutputCloser.h"
 
 // The codes of this back end's failures; the text with them is SDL's.
 inline constexpr int kAudioErrorSubsystem = 1;  // SDL's audio subsystem could not start
@@ -28,9 +38,14 @@ inline constexpr int kAudioErrorNotOpen = 4;    // the command named a device th
 
 class SdlAudioDevice : public AudioDevice {
   public:
-    SdlAudioDevice() = default;
-    // Closes the output and stops SDL's audio subsystem if this object started it. It may wait
-    // a few buffers for SDL to finish, which only happens at the program's end.
+    SdlAudioDevice();
+    // The same, with outputs closed by `closeOutput` on the closing thread; for tests that
+    // watch where and when SDL_CloseAudioDevice runs.
+    explicit SdlAudioDevice(AudioOutputCloser::CloseFunction closeOutput);
+    // Hands the output to the closing thread, waits at most kEndGrace for it to close, then
+    // stops SDL's audio subsystem if this object started it. Should SDL take longer (a driver
+    // that hangs), the output is left to close on its own and the subsystem stays started for
+    // it, since stopping the subsystem would wait for that output all the same.
     ~SdlAudioDevice() override;
 
     SdlAudioDevice(const SdlAudioDevice&) = delete;
@@ -45,9 +60,26 @@ class SdlAudioDevice : public AudioDevice {
     // sound may still be heard, since the buffer that is already with the driver plays out.
     double BufferMilliseconds() const noexcept;
 
+    // The rates that get an output of their own: from the lowest rate at which SDL's smallest
+    // buffer still lasts under 12 ms to the highest that sound hardware offers.
+    static constexpr int kMinOutputRate = 8000;
+    static constexpr int kMaxOutputRate = 384000;
+    // The format of the output for a sound of another rate when no output is open: that of the
+    // program's own cue sounds.
+    static constexpr int kDefaultRate = 22050;
+    static constexpr std::uint8_t kDefaultChannels = 1;
+    // A converted sound is cut after this long: a file of a very low rate would otherwise grow
+    // without bound (at 1 Hz, every sample becomes 22050).
+    static constexpr int kMaxConvertedSeconds = 600;
+
     // The buffer size this class asks SDL for at a sample rate: the largest power of two that
-    // holds at most about 12 ms, so that a stopped sound falls silent well within 25 ms.
+    // holds at most about 12 ms, so that a stopped sound falls silent well within 25 ms; never
+    // fewer than 64 frames nor more than 4096, and never fewer for a higher rate.
     static std::uint16_t BufferFramesFor(int sampleRate) noexcept;
+
+    // How long the end of this object waits for its output to close: many times what an output
+    // with 12 ms buffers takes, too short to hold up the program's end noticeably.
+    static constexpr std::chrono::milliseconds kEndGrace{250};
 
   private:
     struct OutputFormat {
@@ -58,12 +90,17 @@ class SdlAudioDevice : public AudioDevice {
     };
 
     bool StartSubsystem(AudioResult& failure);
+    // Makes an output ready for a sound of the format, in that format where it can.
     bool PrepareOutput(const OutputFormat& format, AudioResult& failure);
+    // SDL's identifier of a new output in the format, 0 when SDL refuses one.
+    std::uint32_t OpenOutput(const OutputFormat& format);
+    void UseOutput(std::uint32_t output, const OutputFormat& format);
     void CloseOutput() noexcept;
     // Pauses the output and drops what is queued on it: the sound stops at once.
     void Silence() noexcept;
     AudioDeviceId NextId() noexcept;
 
+    AudioOutputCloser m_closer;
     bool m_subsystemStarted = false;
     std::uint32_t m_output = 0;  // SDL's identifier of the open output, 0 when none
     OutputFormat m_outputFormat;

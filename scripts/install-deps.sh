@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs to build, test and run.
+# Installs every Debian package the project needs to build, test, package and run.
 # Skips what is already installed; refreshes the package lists only when it must install.
+# With --check it installs nothing and only says, through its exit status, whether all are there.
 set -euo pipefail
 
 packages=(
@@ -8,7 +9,8 @@ packages=(
   qt6-base-dev libgl-dev
   libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth xdotool x11-utils
+  desktop-file-utils dpkg-dev file
   fonts-dejavu-core fonts-liberation
   locales-all
 )
@@ -20,15 +22,25 @@ for p in "${packages[@]}"; do
   fi
 done
 
+if [ "${1:-}" = "--check" ]; then
+  [ ${#missing[@]} -eq 0 ]
+  exit
+fi
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "install-deps: missing packages (${missing[*]}); run this as root, or install sudo first" >&2
+    exit 1
+  fi
   sudo_cmd=(sudo)
 fi
 
-echo "Installing: ${missing[*]}"
-"${sudo_cmd[@]}" apt-get update
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+echo "Installing ${#missing[@]} packages, which takes a few minutes: ${missing[*]}"
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+echo "Installed ${#missing[@]} packages"

@@ -79,7 +79,9 @@ int PosixFileSystem::Open(const std::string& path, OpenMode mode, int& handle) {
     if (mode != OpenMode::Read && IsReadOnlyFile(path)) {
         return kErrorAccessDenied;
     }
-    int flags = O_CLOEXEC;
+    // Without O_NONBLOCK, opening a pipe waits until its other end is opened, which may be
+    // never; with it, the open returns at once and the check below refuses the pipe.
+    int flags = O_CLOEXEC | O_NONBLOCK;
     switch (mode) {
         case OpenMode::Read:
             flags |= O_RDONLY;
@@ -94,14 +96,24 @@ int PosixFileSystem::Open(const std::string& path, OpenMode mode, int& handle) {
     const int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) {
         const int error = errno;
-        return error == ENOENT ? CodeForMissingPath(path) : CodeForErrno(error);
+        if (error == ENOENT) {
+            return CodeForMissingPath(path);
+        }
+        // A pipe with no reader, opened for writing, or a socket: not a file we may use.
+        return error == ENXIO ? kErrorAccessDenied : CodeForErrno(error);
     }
 
-    // A folder opens for reading on POSIX; Windows refuses it, and so do we.
+    // Only a regular file holds lines. A folder opens for reading on POSIX and Windows refuses
+    // it; a pipe or a device such as /dev/zero would block a reader or never end.
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return kErrorAccessDenied;
+    }
+    if (::fcntl(fd, F_SETFL, 0) != 0) {  // reads and writes wait again, as usual
+        const int error = errno;
+        ::close(fd);
+        return CodeForErrno(error);
     }
 
     // The lock comes before the file is emptied, so a second copy of the program that is
@@ -167,8 +179,38 @@ int PosixFileSystem::Truncate(int handle, std::int64_t size) {
     return ::ftruncate(handle, size) != 0 ? CodeForErrno(errno) : 0;
 }
 
+int PosixFileSystem::Sync(int handle) {
+    for (;;) {
+        if (::fsync(handle) == 0) {
+            return 0;
+        }
+        if (errno != EINTR) {
+            return CodeForErrno(errno);
+        }
+    }
+}
+
 int PosixFileSystem::Close(int handle) {
     // Closing releases the lock with the descriptor. After EINTR the descriptor is gone on
     // Linux, so it is not closed twice.
     return ::close(handle) != 0 && errno != EINTR ? CodeForErrno(errno) : 0;
+}
+
+int PosixFileSystem::Remove(const std::string& path) {
+    if (::unlink(path.c_str()) == 0) {
+        return 0;
+    }
+    const int error = errno;
+    return error == ENOENT ? CodeForMissingPath(path) : CodeForErrno(error);
+}
+
+int PosixFileSystem::SyncFolder(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        return error == ENOENT ? kErrorPathNotFound : CodeForErrno(error);
+    }
+    const int code = Sync(fd);
+    ::close(fd);
+    return code;
 }

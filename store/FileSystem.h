@@ -1,11 +1,16 @@
 #pragma once
-// The operating-system file calls under the line files: open, read, write, size, seek, set end
-// and close, each answering 0 or the Windows system error code that describes its failure, so
-// that a user sees the same codes and messages on every system. It knows nothing of lines.
+// The operating-system file calls under the line files: open, read, write, size, seek, set end,
+// flush to the disk and close, plus removing a file and flushing a folder, each answering 0 or the
+// Windows system error code that describes its failure, so that a user sees the same codes and
+// messages on every system. It knows nothing of lines.
 //
 // Every open file is shared for reading only: while one program holds a file, another may read
 // it but not write it. On POSIX this is an advisory lock taken without waiting: readers share
 // it, a writer holds it alone. A refused lock fails the open with the sharing-violation code.
+//
+// Only regular files are opened (a symbolic link to one is fine): a folder, a pipe or a device
+// is refused with the access-denied code, at once, so that nothing waits for a writer that
+// never comes or reads a file that never ends.
 
 #include <cstddef>
 #include <cstdint>
@@ -48,8 +53,15 @@ class FileSystem {
     virtual int Size(int handle, std::int64_t& size) = 0;
     virtual int Seek(int handle, std::int64_t position) = 0;
     virtual int Truncate(int handle, std::int64_t size) = 0;
+    // Returns once what was written to the file is on the disk.
+    virtual int Sync(int handle) = 0;
     // Releases the file, also when it answers with an error.
     virtual int Close(int handle) = 0;
+
+    // Removes a file by its path.
+    virtual int Remove(const std::string& path) = 0;
+    // Returns once the folder's list of names (a file made or removed in it) is on the disk.
+    virtual int SyncFolder(const std::string& path) = 0;
 };
 
 // The real file calls of a POSIX system.
@@ -61,7 +73,10 @@ class PosixFileSystem : public FileSystem {
     int Size(int handle, std::int64_t& size) override;
     int Seek(int handle, std::int64_t position) override;
     int Truncate(int handle, std::int64_t size) override;
+    int Sync(int handle) override;
     int Close(int handle) override;
+    int Remove(const std::string& path) override;
+    int SyncFolder(const std::string& path) override;
 
     // The Windows code for an errno value of a file call other than an open's "no such file".
     static int CodeForErrno(int error);

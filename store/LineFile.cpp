@@ -13,7 +13,6 @@ namespace {
 constexpr std::size_t kSmallReadBufferSize = 16 * 1024;
 constexpr std::size_t kLargeReadBufferSize = 64 * 1024;
 constexpr std::size_t kWriteBufferSize = 64 * 1024;
-constexpr std::int64_t kAppendCutWindow = 128;
 constexpr std::size_t kMaxNumberToken = 32;
 constexpr char kCR = '\r';
 
@@ -135,7 +134,7 @@ void TLineFile::Open(FileSystem::OpenMode mode) {
 void TLineFile::CutAtCtrlZ() {
     std::int64_t size = 0;
     Check(m_fileSystem.Size(m_handle, size));
-    const std::int64_t start = std::max<std::int64_t>(0, size - kAppendCutWindow);
+    const std::int64_t start = std::max<std::int64_t>(0, size - std::int64_t{kAppendCutWindow});
     char tail[kAppendCutWindow];
     std::size_t length = 0;
     Check(m_fileSystem.Seek(m_handle, start));
@@ -147,9 +146,9 @@ void TLineFile::CutAtCtrlZ() {
         }
         length += got;
     }
-    const char* ctrlZ = std::find(tail, tail + length, kCtrlZ);
-    if (ctrlZ != tail + length) {
-        size = start + (ctrlZ - tail);
+    const std::size_t cut = AppendCutInTail(std::string_view(tail, length));
+    if (cut != length) {
+        size = start + static_cast<std::int64_t>(cut);
         Check(m_fileSystem.Truncate(m_handle, size));
     }
     Check(m_fileSystem.Seek(m_handle, size));
@@ -354,4 +353,24 @@ void TLineFile::Release() noexcept {
     m_handle = -1;
     m_state = State::Closed;
     m_pending.clear();
+}
+
+std::size_t AppendCutInTail(std::string_view tail) {
+    const std::size_t ctrlZ = tail.find(kCtrlZ);
+    return ctrlZ == std::string_view::npos ? tail.size() : ctrlZ;
+}
+
+// Every CR ends a line, and an LF right after it belongs to that line end, so the lines are the
+// CRs plus a last line that has no line end of its own.
+std::size_t CountLines(std::string_view bytes) {
+    const std::string_view data = bytes.substr(0, bytes.find(kCtrlZ));
+    const auto lineEnds = static_cast<std::size_t>(std::count(data.begin(), data.end(), kCR));
+    return lineEnds + (EndsWithLineEnd(data) ? 0 : 1);
+}
+
+bool EndsWithLineEnd(std::string_view bytes) {
+    if (bytes.empty() || bytes.back() == kCR) {
+        return true;
+    }
+    return bytes.size() >= 2 && bytes.back() == '\n' && bytes[bytes.size() - 2] == kCR;
 }

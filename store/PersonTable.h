@@ -18,8 +18,7 @@ inline constexpr const char* kSurnameFile = "database/nume.txt";
 inline constexpr const char* kGivenNameFile = "database/prenume.txt";
 inline constexpr const char* kPhoneFile = "database/numere.txt";
 inline constexpr const char* kMailFile = "database/mail.txt";
-inline constexpr const char* kPersonFiles[] = {kSurnameFile, kGivenNameFile, kPhoneFile,
-                                               kMailFile};
+inline constexpr const char* kPersonFiles[] = {kSurnameFile, kGivenNameFile, kPhoneFile, kMailFile};
 
 class PersonTable {
   public:

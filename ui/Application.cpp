@@ -8,7 +8,7 @@
 void SetUpApplication(QApplication& application) {
     const QString title = ApplicationTitle(QCoreApplication::applicationFilePath());
     QApplication::setApplicationName(title);
-    QGuiApplication::setDesktopFileName(title);
+    QGuiApplication::setDesktopFileName("ro.varnel.Quillo");
     if (QStyle* classic = QStyleFactory::create("Windows")) {
         application.setStyle(classic);
     }

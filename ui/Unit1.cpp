@@ -15,22 +15,28 @@
 #include <QToolButton>
 #include <limits>
 
+#include "About.h"
 #include "AppTitle.h"
 #include "Artwork.h"
 #include "Bevel.h"
 #include "BevelPanel.h"
+#include "CalendarFlag.h"
 #include "ColorDialog.h"
 #include "CueFiles.h"
 #include "Fonts.h"
+#include "InOutError.h"
 #include "MediaPlayerControl.h"
 #include "MessageBoxes.h"
 #include "MonthCalendar.h"
+#include "PersonWriter.h"
 #include "Placement.h"
 #include "ReadmeText.h"
 #include "SdlAudioDevice.h"
 #include "SimpleComboBox.h"
 #include "StatusBar.h"
+#include "SystemColors.h"
 #include "TextCodec.h"
+#include "WindowColor.h"
 
 namespace {
 
@@ -47,6 +53,60 @@ const QColor kFuchsia(0xFF, 0x00, 0xFF);
 const QColor kLime(0x00, 0xFF, 0x00);
 const QColor kTeal(0x00, 0x80, 0x80);
 const QColor kYellow(0xFF, 0xFF, 0x00);
+
+// The captions of the four fields, on the add panel and on the results panel alike.
+const char* const kFieldCaptions[] = {"Nume", "Prenume", "Numar", "Mail"};
+
+const char* const kAddPanelTitle = "Adauga o persoana in baza da date.";
+const char* const kExitQuestion = "Esti sigur ca vrei sa parasesti Varnel Quillo 1.0 ?";
+const char* const kPartingMessage = "Iti multumesc ca mi-ai folosit programul !";
+const char* const kPersonAdded = "Persoana a fost adaugata cu succes in baza de date.";
+const char* const kDatabaseFull = "Baza de date este plina: cel mult 500 de persoane.";
+const char* const kColorChooserFailed = "Color selection dialog failed to load.";
+
+// The six searches and the full listing. A search is armed by its prompt command, which
+// writes its prompt and shows its own Ok button, and runs when that button is pressed; the
+// full listing (the last row) has neither and runs at once.
+struct SearchRow {
+    const char* prompt;
+    QPushButton* TForm1::*okButton;
+    const char* okName;
+    TForm1::THandler run;
+    const char* runName;
+    TSearchField field;
+    TMatchRule rule;
+    const char* noMatch;
+    bool cueOnPanel1;  // whether the cue makes the add panel the player's display
+};
+
+const SearchRow kSearches[] = {
+    {"Dati numele persoanei cautate: ", &TForm1::Button7, "Button7", &TForm1::Button7Click,
+     "Button7Click", TSearchField::Nume, TMatchRule::Exact, "Nici o persoana nu poseda acest nume",
+     true},
+    {"Dati prenumele persoanei cautate: ", &TForm1::Button9, "Button9", &TForm1::Button9Click,
+     "Button9Click", TSearchField::Prenume, TMatchRule::Exact, "Nici o persoana cu acest prenume",
+     true},
+    {"Dati numarul persoanei cautate: ", &TForm1::Button10, "Button10", &TForm1::Button10Click,
+     "Button10Click", TSearchField::Numar, TMatchRule::Exact, "Numar inexistent !", true},
+    {"Dati mailul persoanei cautate: ", &TForm1::Button11, "Button11", &TForm1::Button11Click,
+     "Button11Click", TSearchField::Mail, TMatchRule::Exact, "nici o persoana cu aceste mail",
+     true},
+    {"Dati litera: ", &TForm1::Button12, "Button12", &TForm1::Button12Click, "Button12Click",
+     TSearchField::Nume, TMatchRule::FirstLetter, "Rezultatul cautarii=mult.vida", true},
+    {"Dati prefixul: ", &TForm1::Button13, "Button13", &TForm1::Button13Click, "Button13Click",
+     TSearchField::Numar, TMatchRule::Prefix, "Acest prefix nu apare in baza de date.", true},
+    {nullptr, nullptr, nullptr, nullptr, nullptr, TSearchField::Nume, TMatchRule::All,
+     "Nici o persoana in baza de date", false},
+};
+
+constexpr std::size_t kSurnameSearch = 0;
+constexpr std::size_t kGivenNameSearch = 1;
+constexpr std::size_t kPhoneSearch = 2;
+constexpr std::size_t kMailSearch = 3;
+constexpr std::size_t kFirstLetterListing = 4;
+constexpr std::size_t kPrefixListing = 5;
+constexpr std::size_t kFullListing = 6;
+constexpr std::size_t kPromptedSearches = kFullListing;
 
 QColor SystemColor(QPalette::ColorRole role) {
     return QApplication::palette().color(role);
@@ -166,7 +226,8 @@ struct WiringRow {
     const char* name;
 };
 
-// Every event source of the window and the handler it runs.
+// Every event source of the window and the handler it runs; the search box's Ok buttons are
+// wired from the table of searches.
 const WiringRow kWiring[] = {
     {"Sterge1", &TForm1::Sterge1Click, "Sterge1Click"},
     {"SpeedButton1", &TForm1::Sterge1Click, "Sterge1Click"},
@@ -183,12 +244,6 @@ const WiringRow kWiring[] = {
     {"Mail1", &TForm1::Mail1Click, "Mail1Click"},
     {"Primalitera1", &TForm1::Primalitera1Click, "Primalitera1Click"},
     {"Prefix1", &TForm1::Prefix1Click, "Prefix1Click"},
-    {"Button7", &TForm1::Button7Click, "Button7Click"},
-    {"Button9", &TForm1::Button9Click, "Button9Click"},
-    {"Button10", &TForm1::Button10Click, "Button10Click"},
-    {"Button11", &TForm1::Button11Click, "Button11Click"},
-    {"Button12", &TForm1::Button12Click, "Button12Click"},
-    {"Button13", &TForm1::Button13Click, "Button13Click"},
     {"Tot1", &TForm1::Tot1Click, "Tot1Click"},
     {"SpeedButton7", &TForm1::Tot1Click, "Tot1Click"},
     {"ComboBox1", &TForm1::combochange, "combochange"},
@@ -229,11 +284,26 @@ const ToolButtonRow kToolButtons[] = {
 
 }  // namespace
 
-TForm1::TForm1(std::unique_ptr<AudioDevice> audio, std::unique_ptr<TMessageBoxes> boxes)
-    : QMainWindow(nullptr), m_client(new QWidget(this)), m_boxes(std::move(boxes)) {
+TForm1::TForm1(TFormServices services)
+    : QMainWindow(nullptr),
+      m_client(new QWidget(this)),
+      m_boxes(std::move(services.Boxes)),
+      m_colorChooser(std::move(services.ColorChooser)),
+      m_timeFormatSource(std::move(services.TimeFormat)),
+      m_files(services.Files != nullptr ? *services.Files : FileSystem::Default()),
+      m_persons(m_files),
+      m_color(kButtonFaceColor) {
+    // The real services, wherever a test has not handed in its own.
     if (!m_boxes) {
         m_boxes = std::make_unique<TQtMessageBoxes>(this);
     }
+    if (!m_colorChooser) {
+        m_colorChooser = std::make_unique<TQtColorChooser>();
+    }
+    if (!m_timeFormatSource) {
+        m_timeFormatSource = &TLongTimeFormat::FromLocale;
+    }
+    std::unique_ptr<AudioDevice> audio = std::move(services.Audio);
     if (!audio) {
         audio = std::make_unique<SdlAudioDevice>();
     }
@@ -313,10 +383,10 @@ void TForm1::CreateAddPanel() {
     label1 = MakeLabel(panel1, "label1", 8, 8, 331, 19, "");
     label1->setFont(DesignFont("Swis721 LtEx BT", 16, TFontStyle::Bold));
     SetTextColor(label1, kAqua);
-    Label2 = MakeLabel(panel1, "Label2", 16, 48, 49, 20, "Nume");
-    Label3 = MakeLabel(panel1, "Label3", 16, 96, 75, 20, "Prenume");
-    Label4 = MakeLabel(panel1, "Label4", 16, 144, 56, 20, "Numar");
-    Label5 = MakeLabel(panel1, "Label5", 16, 192, 36, 20, "Mail");
+    Label2 = MakeLabel(panel1, "Label2", 16, 48, 49, 20, kFieldCaptions[0]);
+    Label3 = MakeLabel(panel1, "Label3", 16, 96, 75, 20, kFieldCaptions[1]);
+    Label4 = MakeLabel(panel1, "Label4", 16, 144, 56, 20, kFieldCaptions[2]);
+    Label5 = MakeLabel(panel1, "Label5", 16, 192, 36, 20, kFieldCaptions[3]);
     StyleFieldLabels({Label2, Label3, Label4, Label5});
     Label4->hide();
     Label5->hide();
@@ -365,8 +435,11 @@ void TForm1::CreateSearchBox() {
     // face is wider than the one the box was designed for, the prompt's letters are narrowed
     // so that the longest prompt still fits on its line.
     constexpr int promptWidth = 321;
-    const QString longestPrompt = "Dati prenumele persoanei cautate: ";
-    const int natural = QFontMetrics(boxFont).horizontalAdvance(longestPrompt);
+    const QFontMetrics metrics(boxFont);
+    int natural = 0;
+    for (std::size_t row = 0; row < kPromptedSearches; ++row) {
+        natural = std::max(natural, metrics.horizontalAdvance(kSearches[row].prompt));
+    }
     QFont promptFont = boxFont;
     if (natural > promptWidth) {
         promptFont.setStretch(std::max(50, promptWidth * 100 / natural));
@@ -376,11 +449,12 @@ void TForm1::CreateSearchBox() {
     SetBackground(Label9, kRed);
     Image4 = MakePicture(GroupBox1, "Image4", 248, 56, Artwork::SearchPicture());
     Edit5 = MakeEdit(GroupBox1, "Edit5", 64, 64, 129, 46);
-    QPushButton** okButtons[] = {&Button7, &Button9, &Button10, &Button11, &Button12, &Button13};
-    const char* okNames[] = {"Button7", "Button9", "Button10", "Button11", "Button12", "Button13"};
-    for (int i = 0; i < 6; ++i) {
-        *okButtons[i] = MakeButton(GroupBox1, okNames[i], 216, 112, 49, 33, "Ok");
-        (*okButtons[i])->hide();
+    // The six Ok buttons lie on top of one another; the armed search shows its own.
+    for (std::size_t row = 0; row < kPromptedSearches; ++row) {
+        QPushButton* ok = MakeButton(GroupBox1, kSearches[row].okName, 216, 112, 49, 33, "Ok");
+        ok->hide();
+        this->*kSearches[row].okButton = ok;
+        m_searchOkButtons.append(ok);
     }
 }
 
@@ -402,10 +476,10 @@ void TForm1::CreateResultsPanel() {
     ComboBox1->lineEdit()->setValidator(new TCodePageValidator(ComboBox1->lineEdit()));
 
     Panel2 = MakePanel(Panel5, "Panel2", 208, 72, 225, 209, {.bevelWidth = 1, .color = kYellow});
-    Label14 = MakeLabel(Panel2, "Label14", 16, 32, 49, 20, "Nume");
-    Label6 = MakeLabel(Panel2, "Label6", 16, 72, 75, 20, "Prenume");
-    Label10 = MakeLabel(Panel2, "Label10", 16, 112, 56, 20, "Numar");
-    Label12 = MakeLabel(Panel2, "Label12", 16, 157, 36, 20, "Mail");
+    Label14 = MakeLabel(Panel2, "Label14", 16, 32, 49, 20, kFieldCaptions[0]);
+    Label6 = MakeLabel(Panel2, "Label6", 16, 72, 75, 20, kFieldCaptions[1]);
+    Label10 = MakeLabel(Panel2, "Label10", 16, 112, 56, 20, kFieldCaptions[2]);
+    Label12 = MakeLabel(Panel2, "Label12", 16, 157, 36, 20, kFieldCaptions[3]);
     StyleFieldLabels({Label14, Label6, Label10, Label12});
     Image2 = MakePicture(Panel2, "Image2", 80, 176, Artwork::ResultsIcon());
     Edit6 = MakeEdit(Panel2, "Edit6", 112, 24, 97, 28, true);
@@ -514,17 +588,23 @@ void TForm1::ArrangeStacking() {
 // The focus moves through the panels in the order they were laid out, each panel's own
 // controls in its tab order, and the calendar last.
 void TForm1::ArrangeTabOrder() {
-    const QList<QWidget*> chain = {Edit1,    Edit2,    Edit3,     Edit4,   Button1,   Button3,
-                                   Button4,  Edit5,    Button7,   Button9, Button10,  Button11,
-                                   Button12, Button13, ComboBox1, Edit6,   Edit7,     Edit8,
-                                   Edit9,    Button2,  Memo1,     Button8, Calendar1, MediaPlayer1};
+    QList<QWidget*> chain = {Edit1, Edit2, Edit3, Edit4, Button1, Button3, Button4, Edit5};
+    for (QPushButton* ok : m_searchOkButtons) {
+        chain.append(ok);
+    }
+    chain.append(
+        {ComboBox1, Edit6, Edit7, Edit8, Edit9, Button2, Memo1, Button8, Calendar1, MediaPlayer1});
     for (int i = 1; i < chain.size(); ++i) {
         setTabOrder(chain[i - 1], chain[i]);
     }
 }
 
 void TForm1::Wire() {
-    for (const WiringRow& row : kWiring) {
+    std::vector<WiringRow> rows(std::begin(kWiring), std::end(kWiring));
+    for (std::size_t row = 0; row < kPromptedSearches; ++row) {
+        rows.push_back({kSearches[row].okName, kSearches[row].run, kSearches[row].runName});
+    }
+    for (const WiringRow& row : rows) {
         QObject* source = findChild<QObject*>(row.source);
         if (source == nullptr) {
             qFatal("no event source named %s", row.source);
@@ -548,8 +628,12 @@ void TForm1::Dispatch(THandler handler, QObject* sender, const char* name) {
     try {
         (this->*handler)(sender);
         return;
+    } catch (const EInOutError& error) {
+        // The line files' messages are plain ASCII.
+        failure = QString::fromLatin1(error.what());
     } catch (const std::exception& error) {
-        failure = TextCodec::ToScreen(error.what());
+        // The sound system's texts, and any other, come in the locale's encoding.
+        failure = QString::fromLocal8Bit(error.what());
     } catch (...) {
         failure = "Unknown error";
     }
@@ -593,7 +677,12 @@ bool TForm1::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && !m_activated) {
         m_activated = true;
         QMetaObject::invokeMethod(
-            this, [this] { Dispatch(&TForm1::init, this, "init"); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                Dispatch(&TForm1::init, this, "init");
+                m_startedUp = true;
+            },
+            Qt::QueuedConnection);
     }
     return QMainWindow::event(event);
 }
@@ -612,6 +701,11 @@ void TForm1::showEvent(QShowEvent* event) {
     }
     m_shown = true;
     CentreOnScreen(this);
+    // The start-up handler runs when the window first takes the keyboard focus. A window
+    // manager gives it the focus; without one (a kiosk session, a bare X server) nothing would,
+    // so the window asks for it once it is on the screen.
+    QMetaObject::invokeMethod(
+        this, [this] { activateWindow(); }, Qt::QueuedConnection);
 }
 
 // The status bar keeps to the bottom edge of the client area, as wide as it.
@@ -623,9 +717,36 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
+void TForm1::SetColor(std::int32_t color) {
+    if (color == m_color) {
+        return;
+    }
+    m_color = color;
+    SetBackground(m_client, PaintColor(color));
+}
+
 // The start-up: the stored settings are applied first, then the opening cue plays.
 void TForm1::init(QObject*) {
+    SetColor(ReadWindowColor(m_files));
+    Calendar1->setVisible(CalendarShownAtStart(ReadCalendarFlag(m_files)));
     PlayCue(kCueMusicaop);
+}
+
+void TForm1::Culoarebk1Click(QObject*) {
+    ColorDialog1->SetColor(PaintColor(m_color));
+    try {
+        if (m_colorChooser->Execute(*ColorDialog1, this)) {
+            SetColor(RgbValue(ColorDialog1->Color()));
+        }
+    } catch (...) {
+        // The one error a command catches itself: the colour is saved all the same.
+        m_boxes->ShowMessage(kColorChooserFailed);
+    }
+    SaveWindowColor(m_color, m_files);
+}
+
+void TForm1::Calendar2Click(QObject*) {
+    Calendar1->setVisible(FlipCalendarFlag(m_files) != 0);
 }
 
 void TForm1::y(QObject*) {
@@ -642,30 +763,174 @@ void TForm1::Timer3Timer(QObject*) {
     PlayCue(kCueFall2);
 }
 
-// Handlers whose work comes with the commands they belong to.
-void TForm1::Sterge1Click(QObject*) {}
-void TForm1::Sterge2Click(QObject*) {}
-void TForm1::Button1Click(QObject*) {}
-void TForm1::Button3Click(QObject*) {}
-void TForm1::Button4Click(QObject*) {}
-void TForm1::Nume1Click(QObject*) {}
-void TForm1::Prenume1Click(QObject*) {}
-void TForm1::Numar1Click(QObject*) {}
-void TForm1::Mail1Click(QObject*) {}
-void TForm1::Primalitera1Click(QObject*) {}
-void TForm1::Prefix1Click(QObject*) {}
-void TForm1::Button7Click(QObject*) {}
-void TForm1::Button9Click(QObject*) {}
-void TForm1::Button10Click(QObject*) {}
-void TForm1::Button11Click(QObject*) {}
-void TForm1::Button12Click(QObject*) {}
-void TForm1::Button13Click(QObject*) {}
-void TForm1::Tot1Click(QObject*) {}
-void TForm1::combochange(QObject*) {}
-void TForm1::Button2Click(QObject*) {}
-void TForm1::Readme1Click(QObject*) {}
-void TForm1::Button8Click(QObject*) {}
-void TForm1::Despre1Click(QObject*) {}
-void TForm1::Add1Click(QObject*) {}
-void TForm1::Culoarebk1Click(QObject*) {}
-void TForm1::Calendar2Click(QObject*) {}
+void TForm1::Sterge1Click(QObject*) {
+    label1->show();
+    label1->setText(kAddPanelTitle);
+    panel1->show();
+    QLabel* const captions[] = {Label2, Label3, Label4, Label5};
+    for (std::size_t i = 0; i < std::size(captions); ++i) {
+        captions[i]->show();
+        captions[i]->setText(kFieldCaptions[i]);
+    }
+    for (QLineEdit* box : {Edit1, Edit2, Edit3, Edit4}) {
+        box->clear();
+    }
+}
+
+void TForm1::Button1Click(QObject*) {
+    const TAddResult result = PersonWriter(m_files).Add(
+        {StoredText(Edit1), StoredText(Edit2), StoredText(Edit3), StoredText(Edit4)});
+    if (result == TAddResult::DatabaseFull) {
+        m_boxes->ShowMessage(kDatabaseFull);
+        return;
+    }
+    panel1->hide();
+    m_boxes->ShowMessage(kPersonAdded);
+}
+
+void TForm1::Sterge2Click(QObject*) {
+    Panel3->show();
+    PlayCue(kCueRicochet, panel1);
+}
+
+void TForm1::Button3Click(QObject*) {
+    Panel3->hide();
+    PlayCue(kCueProjctor, panel1);
+}
+
+void TForm1::Button4Click(QObject*) {
+    PersonWriter(m_files).EraseAll();
+    Panel3->hide();
+    PlayCue(kCueGlass, panel1);
+}
+
+void TForm1::Readme1Click(QObject*) {
+    Panel6->show();
+}
+
+void TForm1::Button8Click(QObject*) {
+    Panel6->hide();
+}
+
+void TForm1::Despre1Click(QObject*) {
+    PlayCue(kCueRicochet, panel1);
+    ShowAboutBox(this);
+}
+
+void TForm1::Add1Click(QObject*) {
+    PlayCue(kCueMusicacl);
+    if (!m_boxes->Confirm(kExitQuestion)) {
+        return;
+    }
+    PlayCue(kCueGlass, panel1);
+    m_boxes->Inform(kPartingMessage);
+    close();
+}
+
+// The search commands: six prompts that arm the search box, six Ok buttons that run the armed
+// search, and the full listing.
+void TForm1::Nume1Click(QObject*) {
+    ArmSearch(kSurnameSearch);
+}
+void TForm1::Prenume1Click(QObject*) {
+    ArmSearch(kGivenNameSearch);
+}
+void TForm1::Numar1Click(QObject*) {
+    ArmSearch(kPhoneSearch);
+}
+void TForm1::Mail1Click(QObject*) {
+    ArmSearch(kMailSearch);
+}
+void TForm1::Primalitera1Click(QObject*) {
+    ArmSearch(kFirstLetterListing);
+}
+void TForm1::Prefix1Click(QObject*) {
+    ArmSearch(kPrefixListing);
+}
+void TForm1::Button7Click(QObject*) {
+    RunSearch(kSurnameSearch);
+}
+void TForm1::Button9Click(QObject*) {
+    RunSearch(kGivenNameSearch);
+}
+void TForm1::Button10Click(QObject*) {
+    RunSearch(kPhoneSearch);
+}
+void TForm1::Button11Click(QObject*) {
+    RunSearch(kMailSearch);
+}
+void TForm1::Button12Click(QObject*) {
+    RunSearch(kFirstLetterListing);
+}
+void TForm1::Button13Click(QObject*) {
+    RunSearch(kPrefixListing);
+}
+void TForm1::Tot1Click(QObject*) {
+    RunSearch(kFullListing);
+}
+
+void TForm1::HideSearchOkButtons() {
+    for (QPushButton* ok : m_searchOkButtons) {
+        ok->hide();
+    }
+}
+
+void TForm1::ArmSearch(std::size_t row) {
+    GroupBox1->show();
+    Label9->setText(kSearches[row].prompt);
+    HideSearchOkButtons();
+    (this->*kSearches[row].okButton)->show();
+    Edit5->clear();
+}
+
+void TForm1::RunSearch(std::size_t row) {
+    const SearchRow& search = kSearches[row];
+    PlayCue(kCueGlass, search.cueOnPanel1 ? panel1 : nullptr);
+    Panel5->show();
+    m_persons.LoadDatabase();
+    m_results.Clear();
+    ComboBox1->SetText(QString());
+    ComboBox1->Clear();
+    GroupBox1->hide();
+
+    const std::string input = search.okButton != nullptr ? StoredText(Edit5) : std::string();
+    const std::uint16_t matches = m_results.Scan(m_persons, search.rule, search.field, input);
+    // Each match goes on top of the list, so the last one in file order stands first.
+    for (std::size_t k = 1; k <= matches; ++k) {
+        ComboBox1->InsertItem(0, TextCodec::ToScreen(EntryLabel(m_results.Slot(k))));
+    }
+    if (matches > 0) {
+        const TPersonRecord& first = m_results.Slot(1);
+        ShowStored(Edit6, first.Nume.View());
+        ShowStored(Edit7, first.Prenume.View());
+        ShowStored(Edit8, first.Numar.View());
+        ShowStored(Edit9, first.Mail.View());
+        return;
+    }
+    Panel5->hide();
+    m_boxes->ShowMessage(search.noMatch);
+}
+
+void TForm1::combochange(QObject*) {
+    const auto slot = ResultTable::SlotForEntry(ComboBox1->Count(), ComboBox1->ItemIndex());
+    if (!slot) {
+        // The user's typing selected no entry: the boxes keep the person they show.
+        return;
+    }
+    const TPersonRecord& person = m_results.Slot(*slot);
+    ShowStored(Edit6, person.Nume.View());
+    ShowStored(Edit7, person.Prenume.View());
+    ShowStored(Edit8, person.Numar.View());
+    ShowStored(Edit9, person.Mail.View());
+}
+
+void TForm1::Button2Click(QObject*) {
+    GroupBox1->hide();
+    Panel5->hide();
+    ComboBox1->SetText(QString());
+    ComboBox1->Clear();
+    HideSearchOkButtons();
+    for (QLineEdit* box : {Edit6, Edit7, Edit8, Edit9}) {
+        box->clear();
+    }
+}

@@ -13,9 +13,13 @@
 #include <string_view>
 
 #include "AudioDevice.h"
+#include "ColorChooser.h"
+#include "FileSystem.h"
 #include "LongTimeFormat.h"
 #include "MediaPlayer.h"
 #include "MessageBoxes.h"
+#include "PersonTable.h"
+#include "ResultTable.h"
 
 class QGroupBox;
 class QLabel;
@@ -34,13 +38,22 @@ class TMonthCalendar;
 class TSimpleComboBox;
 class TStatusBar;
 
+// What the window works through and a test may replace: the sound device, the message boxes,
+// the colour chooser, where the clock's time settings come from, and the file layer under the
+// person and settings files. Whatever is left empty is the real one.
+struct TFormServices {
+    std::unique_ptr<AudioDevice> Audio;
+    std::unique_ptr<TMessageBoxes> Boxes;
+    std::unique_ptr<TColorChooser> ColorChooser;
+    std::function<TLongTimeFormat()> TimeFormat;
+    FileSystem* Files = nullptr;
+};
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
   public:
-    // The audio device and the message boxes are the real ones unless a test hands in others.
-    explicit TForm1(std::unique_ptr<AudioDevice> audio = {},
-                    std::unique_ptr<TMessageBoxes> boxes = {});
+    explicit TForm1(TFormServices services = {});
     ~TForm1() override;
 
     using THandler = void (TForm1::*)(QObject* Sender);
@@ -52,6 +65,13 @@ class TForm1 : public QMainWindow {
     QWidget* ClientArea() const { return m_client; }
     TMessageBoxes& MessageBoxes() const { return *m_boxes; }
     TMediaPlayer& Player() const;
+    // The matches of the latest search or listing.
+    const ResultTable& Results() const { return m_results; }
+    // Whether the start-up handler has run (it runs once, when the window first has the focus).
+    bool StartedUp() const { return m_startedUp; }
+    // The window's colour as it was given, a system colour included; see PaintColor.
+    std::int32_t Color() const { return m_color; }
+    void SetColor(std::int32_t color);
 
     // Plays one sound file of the wavfiles folder; `display` is panel1 or not set.
     void PlayCue(std::string_view fileName, QWidget* display = nullptr);
@@ -181,12 +201,25 @@ class TForm1 : public QMainWindow {
     void ArrangeTabOrder();
     void Wire();
 
+    // The search box armed for one search, and one search or listing run; `row` is the
+    // search's row in the window's table of searches.
+    void ArmSearch(std::size_t row);
+    void RunSearch(std::size_t row);
+    void HideSearchOkButtons();
+
     QWidget* m_client;
     std::unique_ptr<TMessageBoxes> m_boxes;
-    std::function<TLongTimeFormat()> m_timeFormatSource = &TLongTimeFormat::FromLocale;
+    std::unique_ptr<TColorChooser> m_colorChooser;
+    std::function<TLongTimeFormat()> m_timeFormatSource;
+    FileSystem& m_files;
+    PersonTable m_persons;
+    ResultTable m_results;
+    std::int32_t m_color;
     TLongTimeFormat m_timeFormat;
     bool m_activated = false;
+    bool m_startedUp = false;
     bool m_shown = false;
+    QList<QPushButton*> m_searchOkButtons;
     // Timers whose earlier error report is still open, so that their next failures are not
     // piled on top of it.
     QSet<QObject*> m_openTimerReports;

@@ -2,15 +2,21 @@
 // texts, its disk driver to hear what was really played.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
-#include <csignal>
 #include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -187,14 +193,205 @@ TEST(SdlAudioDeviceTest, a_sound_system_that_cannot_start_fails_the_open_with_it
 
 TEST(SdlAudioDeviceTest, buffers_hold_about_twelve_milliseconds_at_any_rate) {
     struct Case {
+        const char* Name;
         int Rate;
         std::uint16_t Frames;
     };
-    const Case cases[] = {{8000, 64},   {11025, 128},  {22050, 256}, {44100, 512},
-                          {48000, 512}, {96000, 1024}, {1000, 64}};
+    const Case cases[] = {
+        {"telephone", 8000, 64},
+        {"quarter_cd", 11025, 128},
+        {"half_cd", 22050, 256},
+        {"cd", 44100, 512},
+        {"dat", 48000, 512},
+        {"studio", 96000, 1024},
+        {"low_rate_keeps_the_floor", 1000, 64},
+        {"one_hertz", 1, 64},
+        {"zero_rate", 0, 64},
+        {"negative_rate", -44100, 64},
+        {"largest_rate_whose_budget_fits_an_int", 178956970, 4096},
+        {"smallest_rate_whose_budget_overflows_an_int", 178956971, 4096},
+        {"largest_int_rate", std::numeric_limits<int>::max(), 4096},
+    };
     for (const Case& c : cases) {
-        EXPECT_EQ(SdlAudioDevice::BufferFramesFor(c.Rate), c.Frames) << c.Rate << " Hz";
+        EXPECT_EQ(SdlAudioDevice::BufferFramesFor(c.Rate), c.Frames) << c.Name;
     }
+}
+
+TEST(SdlAudioDeviceTest, a_higher_rate_never_gets_a_smaller_buffer) {
+    std::vector<int> rates;
+    for (std::int64_t rate = 1; rate <= std::numeric_limits<int>::max(); rate = rate * 5 / 4 + 1) {
+        rates.push_back(static_cast<int>(rate));
+    }
+    for (int rate = 178956960; rate <= 178956980; ++rate) {
+        rates.push_back(rate);
+    }
+    rates.push_back(std::numeric_limits<int>::max());
+    std::sort(rates.begin(), rates.end());
+    for (std::size_t i = 1; i < rates.size(); ++i) {
+        EXPECT_LE(SdlAudioDevice::BufferFramesFor(rates[i - 1]),
+                  SdlAudioDevice::BufferFramesFor(rates[i]))
+            << rates[i - 1] << " Hz against " << rates[i] << " Hz";
+    }
+}
+
+// Where and how often the device had SDL close an output. A close may be held back until the
+// test lets it go, to show that nobody waits for it.
+class CloseWatch {
+  public:
+    explicit CloseWatch(bool holdCloses = false) : m_held(holdCloses) {}
+
+    void Record(std::uint32_t output) {
+        std::unique_lock lock(m_lock);
+        m_threads.push_back(std::this_thread::get_id());
+        m_changed.notify_all();
+        m_changed.wait_for(lock, 5s, [&] { return !m_held; });
+        lock.unlock();
+        SDL_CloseAudioDevice(output);
+    }
+    void Release() {
+        const std::lock_guard lock(m_lock);
+        m_held = false;
+        m_changed.notify_all();
+    }
+    std::vector<std::thread::id> Threads() {
+        const std::lock_guard lock(m_lock);
+        return m_threads;
+    }
+    // The threads of the first `count` closes, once there are that many, waiting at most 5 s.
+    std::vector<std::thread::id> WaitFor(std::size_t count) {
+        std::unique_lock lock(m_lock);
+        m_changed.wait_for(lock, 5s, [&] { return m_threads.size() >= count; });
+        return m_threads;
+    }
+
+  private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_held;
+    std::vector<std::thread::id> m_threads;
+};
+
+// SDL's close waits for the output's thread, so an output of another format is replaced by
+// opening the new one beside it and closing the old one elsewhere. The disk driver has room for
+// several outputs, like the usual sound servers.
+TEST(SdlAudioDeviceTest, an_output_of_another_format_is_closed_off_the_calling_thread) {
+    TempFolder folder;
+    folder.Write(std::string(kCueGlass), EncodeWave(SynthesiseCue(kCueGlass), 8000));
+    folder.Write(std::string(kCueFall2), CueWave(kCueFall2));
+    const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    const ScopedEnv file("SDL_DISKAUDIOFILE", (folder.Path() / "played.raw").string());
+    CloseWatch watch(/*holdCloses=*/true);
+    {
+        SdlAudioDevice device([&watch](std::uint32_t output) { watch.Record(output); });
+        const AudioOpenResult first = device.Open(std::string(kCueGlass));
+        ASSERT_TRUE(first.Ok()) << first.Text;
+        ASSERT_TRUE(device.Play(first.Id).Ok());
+        const double firstBuffer = device.BufferMilliseconds();
+
+        const auto start = std::chrono::steady_clock::now();
+        const AudioOpenResult second = device.Open(std::string(kCueFall2));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "the open waited for the close";
+        ASSERT_TRUE(second.Ok()) << second.Text;
+        EXPECT_TRUE(device.Play(second.Id).Ok());
+        EXPECT_TRUE(device.IsPlaying(second.Id)) << "the new output plays at once";
+        EXPECT_NE(device.BufferMilliseconds(), firstBuffer) << "no output of the new format";
+
+        const auto threads = watch.WaitFor(1);
+        ASSERT_EQ(threads.size(), 1u) << "the 8000 Hz output was never closed";
+        EXPECT_NE(threads[0], std::this_thread::get_id());
+        watch.Release();
+    }
+    const auto threads = watch.WaitFor(2);
+    ASSERT_EQ(threads.size(), 2u) << "the last output was not closed with the device";
+    EXPECT_NE(threads[1], std::this_thread::get_id());
+}
+
+// SDL's dummy driver has room for one output only: sounds of every rate then play on it,
+// converted, and it is never closed for a sound of another format. Rates too low or too high
+// for an output of their own start it in the cues' format.
+TEST(SdlAudioDeviceTest, with_room_for_one_output_sounds_of_any_rate_are_converted_to_it) {
+    struct Case {
+        const char* Name;
+        int Rate;
+    };
+    const Case cases[] = {
+        {"one_hertz", 1},        {"fifty_hertz", 50}, {"telephone", 8000},
+        {"the_cues_own", 22050}, {"cd", 44100},       {"beyond_hardware", 1000000},
+        {"one_hertz_again", 1},
+    };
+    TempFolder folder;
+    CloseWatch watch;
+    {
+        SdlAudioDevice device([&watch](std::uint32_t output) { watch.Record(output); });
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.Name);
+            folder.Write(std::string(kCueGlass), EncodeWave(SynthesiseCue(kCueGlass), c.Rate));
+            const AudioOpenResult opened = device.Open(std::string(kCueGlass));
+            ASSERT_TRUE(opened.Ok()) << opened.Text;
+            EXPECT_TRUE(device.Play(opened.Id).Ok());
+            EXPECT_TRUE(device.IsPlaying(opened.Id));
+            EXPECT_DOUBLE_EQ(device.BufferMilliseconds(), 1000.0 * 256 / 22050);
+            std::this_thread::sleep_for(5ms);
+        }
+        EXPECT_TRUE(watch.Threads().empty()) << "the output was closed for another format";
+    }
+    const auto threads = watch.WaitFor(1);
+    ASSERT_EQ(threads.size(), 1u) << "the output was not closed with the device";
+    EXPECT_NE(threads[0], std::this_thread::get_id()) << "the close ran on the caller's thread";
+}
+
+// At 1 Hz SDL's smallest buffer lasts 64 seconds, and closing an output waits for it; an output
+// opened at the file's own rate held up the next cue of another format that long.
+TEST(SdlAudioDeviceTest, a_very_low_rate_file_does_not_hold_up_the_next_cue_or_the_end) {
+    TempFolder folder;
+    const std::vector<std::int16_t> fourSamples(4, 1000);
+    folder.Write(std::string(kCueFlame8), EncodeWave(fourSamples, 1));
+    folder.Write(std::string(kCueFall2), CueWave(kCueFall2));
+    auto device = std::make_unique<SdlAudioDevice>();
+    const AudioOpenResult slow = device->Open(std::string(kCueFlame8));
+    ASSERT_TRUE(slow.Ok()) << slow.Text;
+    ASSERT_TRUE(device->Play(slow.Id).Ok());
+    std::this_thread::sleep_for(20ms);  // SDL's output thread is now asleep on its buffer
+
+    const auto start = std::chrono::steady_clock::now();
+    const AudioOpenResult next = device->Open(std::string(kCueFall2));
+    const auto opened = std::chrono::steady_clock::now();
+    ASSERT_TRUE(next.Ok()) << next.Text;
+    EXPECT_TRUE(device->Play(next.Id).Ok());
+    EXPECT_LT(opened - start, 1s) << "the next cue waited for the 1 Hz output to close";
+
+    device.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - opened, 1s)
+        << "the device's end waited for the 1 Hz output to close";
+}
+
+// A very long file of a very low rate would grow beyond any memory when converted; it is cut.
+TEST(SdlAudioDeviceTest, a_converted_sound_is_cut_after_its_longest_length) {
+    TempFolder folder;
+    const std::vector<std::int16_t> samples(2 * SdlAudioDevice::kMaxConvertedSeconds, 1000);
+    folder.Write(std::string(kCueFlame8), EncodeWave(samples, 1));  // twice the longest
+    SdlAudioDevice device;
+    const auto start = std::chrono::steady_clock::now();
+    const AudioOpenResult opened = device.Open(std::string(kCueFlame8));
+    ASSERT_TRUE(opened.Ok()) << opened.Text;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "the whole file was converted";
+    EXPECT_TRUE(device.Play(opened.Id).Ok());
+    EXPECT_TRUE(device.IsPlaying(opened.Id));
+}
+
+// Rates beyond what SDL's converter takes fail the open with SDL's text, like a broken file.
+TEST(SdlAudioDeviceTest, a_rate_sdl_cannot_convert_fails_the_open) {
+    TempFolder folder;
+    folder.Write(std::string(kCueGlass), EncodeWave(SynthesiseCue(kCueGlass), 178956971));
+    TMediaPlayer player;
+    try {
+        player.PlayCue(kCueGlass);
+        ADD_FAILURE() << "no error raised";
+    } catch (const EMCIDeviceError& error) {
+        EXPECT_EQ(std::string(error.what()), "Source rate is too high");
+    }
+    EXPECT_FALSE(player.IsOpen());
+    EXPECT_EQ(player.LastError(), kAudioErrorFile);
 }
 
 // SDL's disk driver writes what it plays into a file, at the pace of a real sound card.

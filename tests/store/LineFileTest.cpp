@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -109,6 +110,8 @@ TEST(LineFileTest, TextLinesReadAsTheByteFormatSays) {
     TempFolder folder;
     for (const TextCase& c : TextCases()) {
         folder.Write("lines.txt", c.bytes);
+        // Counting the lines of a content agrees with reading them.
+        EXPECT_EQ(CountLines(c.bytes), c.lines.size()) << c.name;
         for (const ReadPath& path : kReadPaths) {
             for (const int maxLength : {255, 25, 3}) {
                 SCOPED_TRACE(std::string(c.name) + " / " + path.name + " / max " +
@@ -431,6 +434,50 @@ TEST(LineFileTest, OpensRefusedByTheSystemAreAccessDenied) {
             EXPECT_FALSE(file.IsOpen());
         }
     }
+}
+
+// A pipe would make an open wait for a writer, or a reader wait for data, that never comes, and
+// a device such as /dev/zero never ends. Only regular files open; a link to one is fine. An
+// alarm ends the test program if an open hangs after all.
+TEST(LineFileTest, OnlyRegularFilesOpen) {
+    TempFolder folder;
+    folder.Write("regular.txt", "7\r\n");
+    ASSERT_EQ(::mkfifo("pipe.txt", 0666), 0);
+    std::filesystem::create_symlink("/dev/zero", "zero.txt");
+    std::filesystem::create_symlink("regular.txt", "link.txt");
+    std::filesystem::create_directory("folder.txt");
+    struct Case {
+        const char* name;
+        const char* path;
+        int code;
+    };
+    const Case cases[] = {
+        {"pipe", "pipe.txt", 5},
+        {"link_to_a_device", "zero.txt", 5},
+        {"folder", "folder.txt", 5},
+        {"link_to_a_regular_file", "link.txt", 0},
+    };
+    ::alarm(20);
+    TLineFile link("link.txt");
+    link.OpenRead();
+    EXPECT_EQ(link.ReadIntegerLine(), 7);
+    link.Close();
+    for (const Case& c : cases) {
+        for (const auto open :
+             {&TLineFile::OpenRead, &TLineFile::OpenAppend, &TLineFile::OpenWrite}) {
+            SCOPED_TRACE(std::string(c.name) + (open == &TLineFile::OpenRead     ? " / read"
+                                                : open == &TLineFile::OpenAppend ? " / append"
+                                                                                 : " / write"));
+            TLineFile file(c.path);
+            EXPECT_EQ(CodeOf([&] { (file.*open)(); }, c.code == 0 ? "" : "File access denied"),
+                      c.code);
+            EXPECT_EQ(file.IsOpen(), c.code == 0);
+            if (file.IsOpen()) {
+                file.Close();
+            }
+        }
+    }
+    ::alarm(0);
 }
 
 struct StateCase {

@@ -31,10 +31,7 @@ namespace {
 
 class Form1Layout : public testing::Test, protected FormWithStandIns {
   protected:
-    Form1Layout() {
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
+    Form1Layout() { EXPECT_TRUE(ShowAndStart()); }
 
     QWidget* Widget(const char* name) const {
         if (QString(name) == "Form1") {
@@ -283,6 +280,14 @@ TEST_F(Form1Layout, MenuTreeCaptionsAndTheHandlerEachItemRuns) {
     }
     EXPECT_EQ(seen, expected);
 
+    // The about command opens its modal box; close it as soon as it is open.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            box->close();
+        }
+    });
+    closer.start(20);
     for (const MenuRow& row : kMenu) {
         if (row.handler == nullptr) {
             continue;

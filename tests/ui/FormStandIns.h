@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins that let a test drive the main window without modal boxes or a sound device: the
 // message boxes record what they were asked and answer at once; the audio device records the
-// files it was asked to open and fails those it is told to.
+// files it was asked to open and fails those it is told to; the colour chooser answers as told.
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +11,15 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QColor>
+#include <QElapsedTimer>
+#include <QTest>
+#include <stdexcept>
+
 #include "AudioDevice.h"
+#include "ColorChooser.h"
+#include "ColorDialog.h"
 #include "MessageBoxes.h"
 #include "TempFolder.h"
 #include "Unit1.h"
@@ -51,6 +59,7 @@ class RecordingAudioDevice : public AudioDevice {
     struct Log {
         std::vector<std::string> calls;  // "open <file>", "play <id>", "close <id>"
         std::set<std::string> missing;   // files whose open fails
+        std::string failureText;         // the sound system's text for them, when not the usual
     };
 
     explicit RecordingAudioDevice(Log& log) : m_log(log) {}
@@ -60,7 +69,8 @@ class RecordingAudioDevice : public AudioDevice {
         AudioOpenResult result;
         if (m_log.missing.count(fileName)) {
             result.Code = 2;
-            result.Text = "Couldn't open " + fileName;
+            result.Text =
+                m_log.failureText.empty() ? "Couldn't open " + fileName : m_log.failureText;
         } else {
             result.Id = ++m_lastId;
         }
@@ -81,18 +91,73 @@ class RecordingAudioDevice : public AudioDevice {
     AudioDeviceId m_lastId = 0;
 };
 
-// A main window wired to the stand-ins, in a fresh current folder of its own.
+class StandInColorChooser : public TColorChooser {
+  public:
+    enum class Answer { Confirm, Cancel, Fail };
+    Answer answer = Answer::Cancel;
+    QColor chosen;
+    std::vector<QColor> openedWith;
+
+    bool Execute(TColorDialog& dialog, QWidget*) override {
+        openedWith.push_back(dialog.Color());
+        switch (answer) {
+            case Answer::Confirm:
+                dialog.SetColor(chosen);
+                return true;
+            case Answer::Cancel:
+                return false;
+            case Answer::Fail:
+                throw std::runtime_error("no chooser");
+        }
+        return false;
+    }
+};
+
+// The database folder as a fresh install ships it: four empty person files, the button-face
+// colour and the calendar shown.
+inline void WriteShippedDatabase(const TempFolder& folder) {
+    for (const char* file : {"nume.txt", "prenume.txt", "numere.txt", "mail.txt"}) {
+        folder.Write(std::string("database/") + file, "");
+    }
+    folder.Write("database/options.txt", "-2147483633\r\n");
+    folder.Write("database/vizualizeaza.txt", "1\r\n");
+}
+
+// A main window wired to the stand-ins, in a fresh current folder of its own that holds the
+// shipped database folder.
 class FormWithStandIns {
   protected:
     FormWithStandIns() {
+        WriteShippedDatabase(m_folder);
+        TFormServices services;
         auto boxes = std::make_unique<RecordingMessageBoxes>();
         m_boxes = boxes.get();
-        form = std::make_unique<TForm1>(std::make_unique<RecordingAudioDevice>(m_audio),
-                                        std::move(boxes));
+        services.Boxes = std::move(boxes);
+        auto chooser = std::make_unique<StandInColorChooser>();
+        m_chooser = chooser.get();
+        services.ColorChooser = std::move(chooser);
+        services.Audio = std::make_unique<RecordingAudioDevice>(m_audio);
+        form = std::make_unique<TForm1>(std::move(services));
+    }
+
+    // Shows the window and waits until its start-up handler has run, as it does once the
+    // window has the focus.
+    bool ShowAndStart() {
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form.get())) {
+            return false;
+        }
+        QElapsedTimer waited;
+        waited.start();
+        while (!form->StartedUp() && waited.elapsed() < 5000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        return form->StartedUp();
     }
 
     TempFolder m_folder;
     RecordingAudioDevice::Log m_audio;
     RecordingMessageBoxes* m_boxes;
+    StandInColorChooser* m_chooser;
     std::unique_ptr<TForm1> form;
 };

@@ -1,8 +1,9 @@
 #pragma once
 // A file layer for tests that passes every call on to the real one and can be told to misbehave:
 // hand out reads a few bytes at a time, refuse an open with a chosen code, fail the Nth write
-// (a full disk), or fail a read of one file once it reaches a given offset. It also keeps count
-// of the files it holds open, so a test can see that a failed command released them.
+// (a full disk), fail the first write, sync or close of one file, or fail a read of one file
+// once it reaches a given offset. It also keeps count of the files it holds open, so a test can
+// see that a failed command released them, and notes which files and folders were synced.
 //
 // Every read fills the part of the caller's buffer that it did not deliver with LF bytes, so a
 // reader that looks past the bytes it was given finds line ends that are not in the file.
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "FileSystem.h"
 
@@ -35,7 +37,19 @@ class FaultyFileSystem : public FileSystem {
     std::int64_t failReadOffset = 0;
     int failReadCode = kErrorIoDevice;
 
+    // The first Write, Sync or Close of a file opened by this path fails with its code; the
+    // calls after it work again, so that a command can still put the file back. The Close
+    // releases the file all the same.
+    std::string failWritePath;
+    std::string failSyncPath;
+    int failSyncCode = kErrorIoDevice;
+    std::string failClosePath;
+    int failCloseCode = kErrorDiskFull;
+
     int WriteCalls() const { return m_writeCalls; }
+    // Every file synced, by its path, and every folder synced, in the order of the calls.
+    const std::vector<std::string>& SyncedFiles() const { return m_syncedFiles; }
+    const std::vector<std::string>& SyncedFolders() const { return m_syncedFolders; }
     std::size_t OpenFiles() const { return m_open.size(); }
 
     int Open(const std::string& path, OpenMode mode, int& handle) override {
@@ -58,7 +72,7 @@ class FaultyFileSystem : public FileSystem {
 
     int Write(int handle, const char* data, std::size_t length) override {
         ++m_writeCalls;
-        if (m_writeCalls == failWriteNumber) {
+        if (m_writeCalls == failWriteNumber || FailOnce(failWritePath, handle)) {
             return failWriteCode;
         }
         return m_real.Write(handle, data, length);
@@ -76,9 +90,26 @@ class FaultyFileSystem : public FileSystem {
 
     int Truncate(int handle, std::int64_t size) override { return m_real.Truncate(handle, size); }
 
+    int Sync(int handle) override {
+        if (FailOnce(failSyncPath, handle)) {
+            return failSyncCode;
+        }
+        m_syncedFiles.push_back(m_open.at(handle).path);
+        return m_real.Sync(handle);
+    }
+
     int Close(int handle) override {
+        const bool fail = FailOnce(failClosePath, handle);
         m_open.erase(handle);
-        return m_real.Close(handle);
+        const int code = m_real.Close(handle);
+        return fail ? failCloseCode : code;
+    }
+
+    int Remove(const std::string& path) override { return m_real.Remove(path); }
+
+    int SyncFolder(const std::string& path) override {
+        m_syncedFolders.push_back(path);
+        return m_real.SyncFolder(path);
     }
 
   private:
@@ -86,6 +117,15 @@ class FaultyFileSystem : public FileSystem {
         std::string path;
         std::int64_t offset;
     };
+
+    // True, once, for a call on a file opened by `path`; clears `path`.
+    bool FailOnce(std::string& path, int handle) {
+        if (path.empty() || m_open.at(handle).path != path) {
+            return false;
+        }
+        path.clear();
+        return true;
+    }
 
     int LimitedRead(int handle, char* buffer, std::size_t capacity, std::size_t& got) {
         OpenFile& file = m_open.at(handle);
@@ -113,4 +153,6 @@ class FaultyFileSystem : public FileSystem {
     PosixFileSystem m_real;
     std::map<int, OpenFile> m_open;
     int m_writeCalls = 0;
+    std::vector<std::string> m_syncedFiles;
+    std::vector<std::string> m_syncedFolders;
 };

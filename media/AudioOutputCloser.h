@@ -1,0 +1,53 @@
+#pragma once
+// Closes SDL audio outputs on a thread of its own. Closing an output waits for SDL's output
+// thread to finish the buffer it is sleeping on, and a buffer lasts as long as its frames take
+// at the output's rate: 64 frames of a 1 Hz file are a minute. A caller hands the output over
+// and goes on at once; the closes run one after another in the order they were handed.
+//
+// It knows nothing of sounds or formats, and it does not start or stop SDL's audio subsystem:
+// its owner must keep the subsystem started while a close is pending (see IsIdle).
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class AudioOutputCloser {
+  public:
+    // What closes one output; SDL_CloseAudioDevice unless a test watches the closes.
+    using CloseFunction = std::function<void(std::uint32_t output)>;
+
+    explicit AudioOutputCloser(CloseFunction close);
+    // Does not wait: a close still pending is left to finish on the closing thread, which then
+    // ends by itself. An owner that wants the closes done first calls WaitUntilIdle.
+    ~AudioOutputCloser();
+
+    AudioOutputCloser(const AudioOutputCloser&) = delete;
+    AudioOutputCloser& operator=(const AudioOutputCloser&) = delete;
+
+    // Queues the output for closing and returns at once. The caller must not use it again.
+    void Hand(std::uint32_t output);
+
+    // Waits until every handed output is closed, up to the limit; answers whether they are.
+    bool WaitUntilIdle(std::chrono::milliseconds limit);
+
+  private:
+    // Shared with the closing thread, which may outlive this object.
+    struct Shared {
+        std::mutex Lock;
+        std::condition_variable Changed;
+        std::deque<std::uint32_t> Pending;
+        bool Closing = false;  // the thread is inside a close
+        bool Stop = false;     // the thread ends once nothing is pending
+    };
+
+    static void Run(std::shared_ptr<Shared> shared, CloseFunction close);
+
+    CloseFunction m_close;
+    std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
+    std::thread m_thread;  // started by the first Hand
+};

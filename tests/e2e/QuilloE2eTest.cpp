@@ -1,0 +1,408 @@
+// The built program as a person meets it: started in a fresh folder under its own X server,
+// driven with keys and clicks from outside, checked by its windows, pixels, boxes and files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "QuilloSession.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Places in the client area, from the window's layout.
+struct Point {
+    int x, y;
+};
+constexpr Point kAddToolButton{8 + 12, 16 + 12};
+constexpr Point kEraseToolButton{32 + 12, 16 + 12};
+constexpr Point kListToolButton{120 + 12, 16 + 12};
+constexpr Point kCalendarToolButton{144 + 12, 16 + 12};
+constexpr Point kEmptyClientArea{300, 300};
+// Edit5 and the surname search's Ok button in the search box.
+constexpr Point kSearchInput{224 + 64 + 64, 128 + 64 + 23};
+constexpr Point kSearchOk{224 + 216 + 24, 128 + 112 + 16};
+// The four text boxes and the Ok button of the add panel, inside its 2 px sunken edge.
+constexpr Point kAddBoxes[] = {{186 + 144 + 64, 66 + 48 + 14},
+                               {186 + 144 + 64, 66 + 96 + 14},
+                               {186 + 144 + 64, 66 + 144 + 14},
+                               {186 + 144 + 64, 66 + 192 + 14}};
+constexpr Point kAddOk{186 + 168 + 32, 66 + 240 + 24};
+// A point of each panel's own surface that no control of it covers.
+constexpr Point kAddPanelSurface{186 + 40, 66 + 290};
+constexpr Point kErasePanelSurface{192 + 20, 144 + 130};
+constexpr Point kResultsPanelSurface{146 + 8, 98 + 300};
+// "Da" and "Nu" of the erase confirmation.
+constexpr Point kEraseYes{192 + 104 + 24, 144 + 72 + 20};
+constexpr Point kEraseNo{192 + 152 + 24, 144 + 72 + 20};
+// The four read-only result boxes, inside Panel2 inside the results panel's sunken edge.
+constexpr Point kResultBoxes[] = {{146 + 208 + 112 + 48, 98 + 72 + 24 + 14},
+                                  {146 + 208 + 112 + 48, 98 + 72 + 64 + 14},
+                                  {146 + 208 + 112 + 48, 98 + 72 + 104 + 14},
+                                  {146 + 208 + 112 + 48, 98 + 72 + 144 + 14}};
+// The top entry of the result list, the results panel's Ok and the read-me panel's.
+constexpr Point kTopListEntry{146 + 24 + 50, 98 + 72 + 34};
+constexpr Point kResultsOk{146 + 368 + 20, 98 + 288 + 16};
+constexpr Point kReadmePanelSurface{170 + 15, 50 + 200};
+constexpr Point kReadmeOk{170 + 400 + 20, 50 + 352 + 16};
+struct Area {
+    int x, y, width, height;
+};
+constexpr Area kCalendar{576, 8, 185, 225};
+constexpr std::uint32_t kMaroon = 0x800000;
+
+const char* const kPersonFiles[] = {"database/nume.txt", "database/prenume.txt",
+                                    "database/numere.txt", "database/mail.txt"};
+
+class QuilloE2e : public testing::Test {
+  protected:
+    // Two persons, the four files matched by line.
+    void StoreTwoPersons() {
+        session.WriteFile("database/nume.txt", "Ionescu\r\nPopescu\r\n");
+        session.WriteFile("database/prenume.txt", "Ana\r\nDan\r\n");
+        session.WriteFile("database/numere.txt", "0721 111\r\n0744 222\r\n");
+        session.WriteFile("database/mail.txt", "ana@x.ro\r\ndan@y.ro\r\n");
+    }
+
+    std::uint32_t PixelAt(Point p) { return session.CaptureClient(p.x, p.y, 1, 1).At(0, 0); }
+
+    // Waits until a point of the client area shows another colour than it does now, after
+    // `act` has run.
+    template <typename Act>
+    bool ChangesAt(Point p, Act act) {
+        const std::uint32_t before = PixelAt(p);
+        act();
+        return QuilloSession::WaitUntil([&] { return PixelAt(p) != before; });
+    }
+
+    bool WaitForFile(const std::string& relative, const std::string& bytes) {
+        return QuilloSession::WaitUntil([&] { return session.ReadFile(relative) == bytes; });
+    }
+
+    bool WaitForNoPopup() {
+        return QuilloSession::WaitUntil([&] { return session.Eyes().ShownPopups().empty(); });
+    }
+
+    std::vector<TopWindow> WaitForPopups(std::size_t count) {
+        std::vector<TopWindow> popups;
+        QuilloSession::WaitUntil([&] {
+            popups = session.Eyes().ShownPopups();
+            return popups.size() == count;
+        });
+        return popups;
+    }
+
+    // Opens the menu with its access key and picks the item with its own.
+    void PickMenuItem(const std::string& menuKey, const std::string& itemKey) {
+        session.FocusMainWindow();
+        session.Hands().Key(menuKey);
+        ASSERT_EQ(WaitForPopups(1).size(), 1u) << session.Describe();
+        session.Hands().Key(itemKey);
+        ASSERT_TRUE(WaitForNoPopup()) << session.Describe();
+    }
+
+    // Waits for the box, checks its text in the log, and presses its button by clicking it.
+    void AnswerBox(const std::string& caption, const std::string& text, int button = 0,
+                   int buttons = 1) {
+        const auto box = session.WaitForBox(caption);
+        ASSERT_TRUE(box) << session.Describe();
+        const std::vector<std::string> messages = session.Messages();
+        ASSERT_FALSE(messages.empty()) << session.Describe();
+        EXPECT_EQ(messages.back(), caption + " | " + text);
+        session.ClickBoxButton(*box, button, buttons);
+        EXPECT_TRUE(QuilloSession::WaitUntil([&] { return !session.FindBox(caption); }))
+            << session.Describe();
+    }
+
+    std::vector<std::string> ResultBoxTexts() {
+        std::vector<std::string> texts;
+        for (const Point& box : kResultBoxes) {
+            texts.push_back(session.CopyTextOf(box.x, box.y).value_or("<nothing copied>"));
+        }
+        return texts;
+    }
+
+    QuilloSession session;
+};
+
+TEST_F(QuilloE2e, StartUpShowsTheMainWindowCentred) {
+    session.Start();
+    const TopWindow window = session.MainWindow();
+    EXPECT_EQ(window.name, "Varnel Quillo");
+    EXPECT_EQ(window.width, QuilloSession::kClientWidth);
+    // The menu bar lies inside the window, above the client area.
+    EXPECT_GT(session.MenuBarHeight(), 10);
+    EXPECT_LT(session.MenuBarHeight(), 40);
+    EXPECT_EQ(window.x, (XServer::kScreenWidth - window.width) / 2);
+    EXPECT_EQ(window.y, (XServer::kScreenHeight - window.height) / 2);
+    EXPECT_TRUE(session.Messages().empty()) << session.Describe();
+    EXPECT_TRUE(session.Program().Running());
+}
+
+// Nobody gives the window the focus here: the program takes it when first shown, and its
+// start-up handler then fails on the missing opening cue.
+TEST_F(QuilloE2e, AMissingOpeningCueIsReportedAtStartUp) {
+    session.RemoveFile("wavfiles/musicaop.wav");
+    session.Start();
+    AnswerBox("quillo", "Couldn't open wavfiles/musicaop.wav.");
+    EXPECT_EQ(session.Messages().size(), 1u) << session.Describe();
+    EXPECT_TRUE(session.Program().Running());
+}
+
+TEST_F(QuilloE2e, EveryMenuOpensWithItsAccessKeyAndShowsItsItems) {
+    struct Menu {
+        const char* caption;
+        const char* key;
+        int items;
+    };
+    const Menu menus[] = {{"&Fisier", "alt+f", 1},  {"&Prelucreaza", "alt+p", 2},
+                          {"&Cauta", "alt+c", 4},   {"&Afiseaza", "alt+a", 3},
+                          {"&Optiuni", "alt+o", 2}, {"A&jutor", "alt+j", 2}};
+    session.Start();
+    const TopWindow window = session.MainWindow();
+    std::vector<TopWindow> opened;
+    for (const Menu& menu : menus) {
+        session.FocusMainWindow();
+        session.Hands().Key(menu.key);
+        const std::vector<TopWindow> popups = WaitForPopups(1);
+        ASSERT_EQ(popups.size(), 1u) << menu.caption << "\n" << session.Describe();
+        opened.push_back(popups[0]);
+        // Each menu drops down from its place on the bar, right under it.
+        EXPECT_NEAR(popups[0].y, window.y + session.MenuBarHeight(), 2) << menu.caption;
+        EXPECT_TRUE(window.Contains(popups[0].x, window.y)) << menu.caption;
+        if (opened.size() > 1) {
+            EXPECT_GT(popups[0].x, opened[opened.size() - 2].x) << menu.caption;
+        }
+        if (std::string(menu.caption) == "&Optiuni") {
+            // "&Vizualizeaza" opens its submenu beside the menu.
+            session.Hands().Key("v");
+            const std::vector<TopWindow> both = WaitForPopups(2);
+            ASSERT_EQ(both.size(), 2u) << session.Describe();
+            const TopWindow& submenu = both[0].id == popups[0].id ? both[1] : both[0];
+            EXPECT_GE(submenu.x, popups[0].x + popups[0].width - 8);
+            EXPECT_EQ(submenu.height, opened[0].height) << "one item, as in &Fisier";
+            session.Hands().Key("Escape");
+        }
+        session.Hands().Key("Escape");
+        session.Hands().Key("Escape");
+        ASSERT_TRUE(WaitForNoPopup()) << menu.caption << "\n" << session.Describe();
+    }
+    // Every item adds the same height: the menus hold 1, 2, 4, 3, 2 and 2 items.
+    const int itemHeight = (opened[2].height - opened[0].height) / 3;
+    EXPECT_GT(itemHeight, 10);
+    for (std::size_t i = 0; i < opened.size(); ++i) {
+        EXPECT_EQ(opened[i].height, opened[0].height + (menus[i].items - 1) * itemHeight)
+            << menus[i].caption;
+    }
+    EXPECT_TRUE(session.Messages().empty()) << session.Describe();
+}
+
+TEST_F(QuilloE2e, AToolButtonShowsItsHintOnHover) {
+    session.Start();
+    session.FocusMainWindow();
+    // The window itself shows no tooltip.
+    session.Hands().MoveTo(session.ScreenX(kEmptyClientArea.x),
+                           session.ScreenY(kEmptyClientArea.y));
+    EXPECT_FALSE(
+        QuilloSession::WaitUntil([&] { return !session.Eyes().ShownPopups().empty(); }, 1500ms));
+
+    auto hover = [&](Point button) {
+        const int x = session.ScreenX(button.x), y = session.ScreenY(button.y);
+        session.Hands().MoveTo(x, y);
+        const std::vector<TopWindow> tips = WaitForPopups(1);
+        if (tips.size() != 1) {
+            ADD_FAILURE() << "no tooltip\n" << session.Describe();
+            return TopWindow{};
+        }
+        // The tip lies near the pointer and, once drawn, shows dark text on a light ground.
+        EXPECT_LT(std::abs(tips[0].x - x), 40);
+        EXPECT_LT(std::abs(tips[0].y - y), 40);
+        const bool drawn = QuilloSession::WaitUntil([&] {
+            const Picture tip =
+                session.Eyes().Capture(tips[0].x, tips[0].y, tips[0].width, tips[0].height);
+            const std::uint32_t ground = tip.At(tip.width / 2, 2);
+            return (ground & 0xFF) > 0xC0 && tip.Count(ground) > tip.width * tip.height / 2 &&
+                   tip.Count(0x000000) > 20;
+        });
+        EXPECT_TRUE(drawn) << session.Describe();
+        return tips[0];
+    };
+    // "Adauga un numar in baza de date" is longer than "Sterge baza de date".
+    const TopWindow add = hover(kAddToolButton);
+    session.Hands().MoveTo(session.ScreenX(kEmptyClientArea.x),
+                           session.ScreenY(kEmptyClientArea.y));
+    ASSERT_TRUE(WaitForNoPopup()) << session.Describe();
+    const TopWindow erase = hover(kEraseToolButton);
+    EXPECT_GT(add.width, erase.width + 30);
+    EXPECT_GT(add.width, 100);
+}
+
+TEST_F(QuilloE2e, SearchBySurnameFromTheMenuShowsThePerson) {
+    StoreTwoPersons();
+    session.Start();
+    PickMenuItem("alt+c", "n");
+    session.ClickClient(kSearchInput.x, kSearchInput.y);
+    session.Hands().Type("Popescu");
+    ASSERT_TRUE(ChangesAt(kResultsPanelSurface, [&] {
+        session.ClickClient(kSearchOk.x, kSearchOk.y);
+    })) << session.Describe();
+    EXPECT_EQ(ResultBoxTexts(),
+              (std::vector<std::string>{"Popescu", "Dan", "0744 222", "dan@y.ro"}));
+    EXPECT_TRUE(session.Messages().empty()) << session.Describe();
+}
+
+TEST_F(QuilloE2e, ASearchThatFindsNobodySaysSo) {
+    StoreTwoPersons();
+    session.Start();
+    PickMenuItem("alt+c", "n");
+    session.ClickClient(kSearchInput.x, kSearchInput.y);
+    session.Hands().Type("popescu");
+    session.ClickClient(kSearchOk.x, kSearchOk.y);
+    AnswerBox("quillo", "Nici o persoana nu poseda acest nume");
+}
+
+TEST_F(QuilloE2e, TheListToolButtonListsEverybody) {
+    StoreTwoPersons();
+    session.Start();
+    session.FocusMainWindow();
+    ASSERT_TRUE(ChangesAt(kResultsPanelSurface, [&] {
+        session.ClickClient(kListToolButton.x, kListToolButton.y);
+    })) << session.Describe();
+    // The first person of the files shows; the last one is on top of the list.
+    EXPECT_EQ(ResultBoxTexts(),
+              (std::vector<std::string>{"Ionescu", "Ana", "0721 111", "ana@x.ro"}));
+    session.ClickClient(kTopListEntry.x, kTopListEntry.y);
+    EXPECT_EQ(ResultBoxTexts(),
+              (std::vector<std::string>{"Popescu", "Dan", "0744 222", "dan@y.ro"}));
+    // Its Ok closes the results panel.
+    const std::uint32_t open = PixelAt(kResultsPanelSurface);
+    session.ClickClient(kResultsOk.x, kResultsOk.y);
+    EXPECT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kResultsPanelSurface) != open; }));
+    EXPECT_TRUE(session.Messages().empty()) << session.Describe();
+}
+
+TEST_F(QuilloE2e, TheStoredColourAndCalendarFlagAreAppliedAtStartUp) {
+    session.WriteFile("database/options.txt", "255\r\n");
+    session.WriteFile("database/vizualizeaza.txt", "0\r\n");
+    session.Start();
+    EXPECT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kEmptyClientArea) == 0xFF0000; }))
+        << session.Describe();
+    // Where the calendar would be, inside the bevel frame, only the window's colour shows.
+    const Picture calendar =
+        session.CaptureClient(kCalendar.x, kCalendar.y + 4, kCalendar.width, kCalendar.height - 4);
+    EXPECT_EQ(calendar.Count(0xFF0000), calendar.width * calendar.height);
+    EXPECT_TRUE(session.Messages().empty()) << session.Describe();
+}
+
+TEST_F(QuilloE2e, TheAboutBoxOpensFromTheHelpMenuAndClosesWithOk) {
+    session.Start();
+    PickMenuItem("alt+j", "d");
+    const auto box = session.WaitForBox("About Quillo 1.0");
+    ASSERT_TRUE(box) << session.Describe();
+    EXPECT_EQ(box->width, 375);
+    EXPECT_EQ(box->height, 216);
+    EXPECT_EQ(box->x, (XServer::kScreenWidth - box->width) / 2);
+    EXPECT_EQ(box->y, (XServer::kScreenHeight - box->height) / 2);
+    // OKButton lies at 248,151, 75 x 25.
+    session.Hands().Click(box->x + 248 + 37, box->y + 151 + 12);
+    EXPECT_TRUE(QuilloSession::WaitUntil([&] { return !session.FindBox("About Quillo 1.0"); }))
+        << session.Describe();
+    EXPECT_TRUE(session.Messages().empty()) << session.Describe();
+    EXPECT_TRUE(session.Program().Running());
+}
+
+TEST_F(QuilloE2e, TheReadmePanelOpensFromTheHelpMenuAndClosesWithOk) {
+    session.Start();
+    PickMenuItem("alt+j", "r");
+    EXPECT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kReadmePanelSurface) == 0x0000FF; }))
+        << session.Describe();
+    session.ClickClient(kReadmeOk.x, kReadmeOk.y);
+    EXPECT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kReadmePanelSurface) != 0x0000FF; }))
+        << session.Describe();
+}
+
+TEST_F(QuilloE2e, AddingAPersonAppendsOneLineToEachFile) {
+    StoreTwoPersons();
+    session.Start();
+    PickMenuItem("alt+p", "g");
+    ASSERT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kAddPanelSurface) == 0x0000FF; }))
+        << session.Describe();
+    // "Ş" and "ă" are one byte each in the files' code page.
+    const char* const typed[] = {"Marin",
+                                 "\xC5\x9E"
+                                 "tefan",
+                                 "0755 3\xC4\x83", "sm@z.ro"};
+    for (int i = 0; i < 4; ++i) {
+        session.ClickClient(kAddBoxes[i].x, kAddBoxes[i].y);
+        session.Hands().Type(typed[i]);
+    }
+    session.ClickClient(kAddOk.x, kAddOk.y);
+    AnswerBox("quillo", "Persoana a fost adaugata cu succes in baza de date.");
+    EXPECT_EQ(session.ReadFile("database/nume.txt"), "Ionescu\r\nPopescu\r\nMarin\r\n");
+    EXPECT_EQ(session.ReadFile("database/prenume.txt"), "Ana\r\nDan\r\n\xAAtefan\r\n");
+    EXPECT_EQ(session.ReadFile("database/numere.txt"), "0721 111\r\n0744 222\r\n0755 3\xE3\r\n");
+    EXPECT_EQ(session.ReadFile("database/mail.txt"), "ana@x.ro\r\ndan@y.ro\r\nsm@z.ro\r\n");
+    // The panel has closed.
+    EXPECT_NE(PixelAt(kAddPanelSurface), 0x0000FFu);
+}
+
+TEST_F(QuilloE2e, EraseAsksFirstAndDaEmptiesTheFourFiles) {
+    StoreTwoPersons();
+    session.Start();
+    PickMenuItem("alt+p", "s");
+    ASSERT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kErasePanelSurface) == 0xFF00FF; }))
+        << session.Describe();
+    // "Nu" closes the question and keeps the persons.
+    session.ClickClient(kEraseNo.x, kEraseNo.y);
+    ASSERT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kErasePanelSurface) != 0xFF00FF; }))
+        << session.Describe();
+    EXPECT_EQ(session.ReadFile("database/nume.txt"), "Ionescu\r\nPopescu\r\n");
+
+    session.ClickClient(kEraseToolButton.x, kEraseToolButton.y);
+    ASSERT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kErasePanelSurface) == 0xFF00FF; }))
+        << session.Describe();
+    session.ClickClient(kEraseYes.x, kEraseYes.y);
+    for (const char* file : kPersonFiles) {
+        EXPECT_TRUE(WaitForFile(file, "")) << file;
+    }
+    EXPECT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kErasePanelSurface) != 0xFF00FF; }));
+    EXPECT_TRUE(session.Messages().empty()) << session.Describe();
+}
+
+TEST_F(QuilloE2e, TheCalendarToolButtonHidesAndShowsTheCalendar) {
+    session.WriteFile("database/vizualizeaza.txt", "1\r\n");
+    session.Start();
+    session.FocusMainWindow();
+    auto maroon = [&] {
+        return session.CaptureClient(kCalendar.x, kCalendar.y, kCalendar.width, kCalendar.height)
+            .Count(kMaroon);
+    };
+    ASSERT_TRUE(QuilloSession::WaitUntil([&] { return maroon() > 1000; })) << session.Describe();
+
+    session.ClickClient(kCalendarToolButton.x, kCalendarToolButton.y);
+    EXPECT_TRUE(WaitForFile("database/vizualizeaza.txt", "0\r\n"));
+    EXPECT_TRUE(QuilloSession::WaitUntil([&] { return maroon() == 0; }));
+
+    session.ClickClient(kCalendarToolButton.x, kCalendarToolButton.y);
+    EXPECT_TRUE(WaitForFile("database/vizualizeaza.txt", "1\r\n"));
+    EXPECT_TRUE(QuilloSession::WaitUntil([&] { return maroon() > 1000; }));
+    EXPECT_TRUE(session.Messages().empty()) << session.Describe();
+}
+
+TEST_F(QuilloE2e, ExitAsksThenThanksAndEndsTheProgram) {
+    session.Start();
+    // "&No" keeps the program running.
+    PickMenuItem("alt+f", "i");
+    AnswerBox("Confirm", "Esti sigur ca vrei sa parasesti Varnel Quillo 1.0 ?", 1, 2);
+    EXPECT_FALSE(session.Program().WaitForExit(300ms));
+
+    PickMenuItem("alt+f", "i");
+    AnswerBox("Confirm", "Esti sigur ca vrei sa parasesti Varnel Quillo 1.0 ?", 0, 2);
+    AnswerBox("Information", "Iti multumesc ca mi-ai folosit programul !");
+    EXPECT_EQ(session.Program().WaitForExit(5s), 0) << session.Describe();
+}
+
+}  // namespace

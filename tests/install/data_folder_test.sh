@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# The user's data folder: which folder the launcher picks, that it is made from the shipped
+# defaults only when it does not exist, and that neither the launcher nor `make clean` ever
+# changes an existing one. The program is replaced by a stub that notes where it was started.
+# usage: data_folder_test.sh SOURCE_DIR LAUNCHER SHARE_DIR
+set -uo pipefail
+source_dir=$1
+launcher=$2
+share=$3
+
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL [$case_name]: $*"
+  failures=$((failures + 1))
+}
+
+# Every file's name, mode and content digest, so that any change shows.
+snapshot() {
+  (cd "$1" && find . -printf '%p %y %m\n' | sort && find . -type f -print0 | sort -z |
+    xargs -0 -r sha256sum)
+}
+
+stub=$work/stub-program
+cat >"$stub" <<'STUB'
+#!/bin/sh
+pwd >"$STUB_LOG"
+echo "$@" >>"$STUB_LOG"
+STUB
+chmod +x "$stub"
+
+# Runs the launcher with a clean environment: a display, the stub program, a fresh home.
+launch() {
+  env -i PATH="$PATH" HOME="$work/home" QT_QPA_PLATFORM=offscreen QUILLO_PROGRAM="$stub" \
+    QUILLO_SHARE="$share" STUB_LOG="$work/stub.log" "$@" bash "$launcher" first second
+}
+
+# A data folder a user has worked in: persons added, one person file deleted, a sound replaced.
+make_used_folder() {
+  mkdir -p "$(dirname "$1")"
+  cp -R "$share" "$1"
+  printf 'Popescu\r\nIonescu\r\n' >"$1/database/nume.txt"
+  printf '%s\r\n' 255 >"$1/database/options.txt"
+  rm "$1/database/mail.txt"
+  printf 'not the shipped sound' >"$1/wavfiles/glass.wav"
+}
+
+reset() {
+  chmod -R u+w "$work/home" 2>/dev/null
+  rm -rf "$work/home" "$work/xdg" "$work/custom" "$work/stub.log"
+  mkdir -p "$work/home"
+}
+
+case_fresh_folder_is_made_from_the_defaults() {
+  launch QUILLO_HOME="$work/custom/data" || fail "launcher failed"
+  diff -r "$share" "$work/custom/data" >/dev/null || fail "the new folder differs from the defaults"
+  [ "$(head -n1 "$work/stub.log")" = "$work/custom/data" ] || fail "program not started in the folder"
+  [ "$(sed -n 2p "$work/stub.log")" = "first second" ] || fail "arguments not passed on"
+  [ -z "$(find "$work/custom" -name '.quillo-new.*')" ] || fail "scratch folder left behind"
+}
+
+case_folder_follows_xdg_data_home() {
+  launch XDG_DATA_HOME="$work/xdg" || fail "launcher failed"
+  [ -f "$work/xdg/quillo/database/nume.txt" ] || fail "no folder under XDG_DATA_HOME"
+  [ ! -e "$work/home/.local/share/quillo" ] || fail "folder made under HOME as well"
+}
+
+case_folder_defaults_to_local_share() {
+  launch || fail "launcher failed"
+  [ -f "$work/home/.local/share/quillo/database/nume.txt" ] || fail "no folder under ~/.local/share"
+}
+
+# A file without its write bit is read-only to the program, so the copies must be writable
+# even when the shipped files are not.
+case_copies_of_read_only_defaults_are_writable() {
+  cp -R "$share" "$work/readonly-share"
+  chmod -R a-w "$work/readonly-share"
+  env -i PATH="$PATH" HOME="$work/home" QT_QPA_PLATFORM=offscreen QUILLO_PROGRAM="$stub" \
+    QUILLO_SHARE="$work/readonly-share" STUB_LOG="$work/stub.log" bash "$launcher" ||
+    fail "launcher failed"
+  local unwritable
+  unwritable=$(find "$work/home/.local/share/quillo" ! -perm -u+w)
+  [ -z "$unwritable" ] || fail "copied without write permission: $unwritable"
+  chmod -R u+w "$work/readonly-share"
+  rm -rf "$work/readonly-share"
+}
+
+case_launcher_leaves_an_existing_folder_alone() {
+  make_used_folder "$work/custom/data"
+  local before
+  before=$(snapshot "$work/custom/data")
+  launch QUILLO_HOME="$work/custom/data" || fail "launcher failed"
+  [ "$(snapshot "$work/custom/data")" = "$before" ] || fail "the folder changed"
+  [ ! -e "$work/custom/data/database/mail.txt" ] || fail "the deleted person file was put back"
+}
+
+case_only_missing_sounds_are_copied() {
+  make_used_folder "$work/custom/data"
+  rm "$work/custom/data/wavfiles/fall2.wav"
+  launch QUILLO_HOME="$work/custom/data" || fail "launcher failed"
+  cmp -s "$share/wavfiles/fall2.wav" "$work/custom/data/wavfiles/fall2.wav" ||
+    fail "the missing sound was not copied"
+  printf 'not the shipped sound' | cmp -s - "$work/custom/data/wavfiles/glass.wav" ||
+    fail "an existing sound was overwritten"
+  [ ! -e "$work/custom/data/database/mail.txt" ] || fail "the deleted person file was put back"
+}
+
+case_make_clean_leaves_the_data_folder_alone() {
+  make_used_folder "$work/home/.local/share/quillo"
+  make_used_folder "$work/custom/data"
+  local before_default before_custom
+  before_default=$(snapshot "$work/home/.local/share/quillo")
+  before_custom=$(snapshot "$work/custom/data")
+  mkdir -p "$work/scratch-build/ui"
+  env -i PATH="$PATH" HOME="$work/home" QUILLO_HOME="$work/custom/data" \
+    make -s -C "$source_dir" clean BUILD_DIR="$work/scratch-build" >/dev/null ||
+    fail "make clean failed"
+  [ ! -e "$work/scratch-build" ] || fail "make clean left the build folder"
+  [ "$(snapshot "$work/home/.local/share/quillo")" = "$before_default" ] ||
+    fail "the default data folder changed"
+  [ "$(snapshot "$work/custom/data")" = "$before_custom" ] || fail "the QUILLO_HOME folder changed"
+}
+
+case_no_display_is_one_clear_line() {
+  local errors status
+  errors=$(env -i PATH="$PATH" HOME="$work/home" QUILLO_PROGRAM="$stub" QUILLO_SHARE="$share" \
+    STUB_LOG="$work/stub.log" bash "$launcher" 2>&1 >/dev/null)
+  status=$?
+  [ "$status" -ne 0 ] || fail "exit status 0 without a display"
+  [ "$status" -lt 128 ] || fail "ended by a signal ($status)"
+  [ "$(printf '%s\n' "$errors" | wc -l)" -eq 1 ] || fail "not one line: $errors"
+  [[ $errors == *xvfb-run* ]] || fail "no hint how to go on: $errors"
+  [ ! -e "$work/stub.log" ] || fail "the program was started"
+  [ ! -e "$work/home/.local/share/quillo" ] || fail "the data folder was made"
+}
+
+for case_name in $(declare -F | awk '{print $3}' | grep '^case_'); do
+  reset
+  "$case_name"
+done
+[ "$failures" -eq 0 ] && echo "all data folder cases passed"
+exit $((failures > 0))

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# The Debian package as a user gets it: made by CPack from the build, unpacked into a scratch
+# root, and started through its `quillo` command with a fresh HOME on a virtual display. The
+# window must show, the data folder must appear with the shipped defaults, and the window's class
+# must be the one the package's desktop entry names.
+# usage: package_test.sh BUILD_DIR
+set -uo pipefail
+build_dir=$1
+id=ro.varnel.Quillo
+
+work=$(mktemp -d)
+program_pid=
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 || {
+  cat "$work/cpack.log"
+  echo "FAIL: cpack did not make the package"
+  exit 1
+}
+deb=$(ls "$work"/package/*.deb)
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libqt6widgets6 libsdl2-2.0-0; do
+  [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
+done
+
+root=$work/root
+dpkg -x "$deb" "$root"
+usr=$root/usr
+[ -x "$usr/bin/quillo" ] || fail "no bin/quillo"
+[ -x "$usr/libexec/quillo/quillo" ] || fail "no libexec/quillo/quillo"
+[ -f "$usr/share/applications/$id.desktop" ] || fail "no desktop entry $id.desktop"
+diff -r "$build_dir/share/quillo" "$usr/share/quillo" >/dev/null || fail "share/quillo differs from the build's defaults"
+[ "$(ls "$usr/share/quillo/wavfiles" | wc -l)" -eq 7 ] || fail "not seven sounds"
+for size in 16 32 48 64 128 256; do
+  icon=$usr/share/icons/hicolor/${size}x${size}/apps/$id.png
+  file "$icon" | grep -q "PNG image data, $size x $size," || fail "icon $size: $(file "$icon")"
+done
+
+# Started as a desktop would: the command on PATH, a new user's HOME, nothing else set.
+home=$work/home
+mkdir -p "$home"
+cat >"$work/start.sh" <<'START'
+#!/usr/bin/env bash
+quillo &
+echo $! >"$WORK/pid"
+window=$(timeout 60 xdotool search --sync --name "^Varnel Quillo$" | head -n1)
+[ -n "$window" ] || { echo "no window"; exit 1; }
+xprop -id "$window" WM_CLASS >"$WORK/xprop.log" 2>&1
+find "$HOME" -type f | sort >"$WORK/files.log"
+kill "$(cat "$WORK/pid")"
+wait
+START
+env -i PATH="$usr/bin:/usr/bin:/bin" HOME="$home" WORK="$work" SDL_AUDIODRIVER=dummy LANG=C.UTF-8 \
+  xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/start.sh" >"$work/start.log" 2>&1 ||
+  fail "the window did not show: $(cat "$work/start.log")"
+
+data=$home/.local/share/quillo
+diff -r "$usr/share/quillo" "$data" >/dev/null || fail "the data folder is not the shipped defaults"
+# A desktop on X11 finds the entry of a window by its class.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$usr/share/applications/$id.desktop")
+grep -q "\"$wm_class\"\$" "$work/xprop.log" ||
+  fail "the window's class is not the entry's $wm_class: $(cat "$work/xprop.log")"
+
+[ "$failures" -eq 0 ] && echo "the package installs and starts"
+exit $((failures > 0))

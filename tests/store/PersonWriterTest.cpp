@@ -1,0 +1,492 @@
+// Adding and erasing persons: the exact bytes an add writes, the four files changing together or
+// not at all whatever fails, the files back in step after a crash, the full table, and two
+// copies of the program at work on the same files.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "FaultyFileSystem.h"
+#include "InOutError.h"
+#include "LineFile.h"
+#include "PersonFiles.h"
+#include "PersonTable.h"
+#include "PersonWriter.h"
+#include "TempFolder.h"
+
+// In the byte fixtures, \032 is Ctrl-Z.
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+// Runs `action` and answers the code of the EInOutError it raises (0 when none), checking that
+// the message is the one the code selects.
+int CodeOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const EInOutError& error) {
+        EXPECT_EQ(std::string(error.what()), EInOutError::MessageFor(error.Code()));
+        return error.Code();
+    }
+    return 0;
+}
+
+PersonFileState StateOf(const PersonFileBytes& bytes) {
+    PersonFileState state;
+    for (std::size_t f = 0; f < bytes.size(); ++f) {
+        state[f] = bytes[f];
+    }
+    return state;
+}
+
+const PersonFileState kFourEmptyFiles = StateOf({"", "", "", ""});
+
+// ---------------------------------------------------------------------------------------------
+// The bytes an add writes
+
+struct AddCase {
+    const char* name;
+    PersonFileBytes before;
+    std::vector<PersonFields> added;
+    PersonFileBytes after;
+};
+
+std::vector<AddCase> AddCases() {
+    const std::string thirty = "Abcdefghijklmnopqrstuvwxy01234";
+    return {
+        {"four_empty_boxes_write_a_line_end_alone_each",
+         {"", "", "", ""},
+         {{"", "", "", ""}},
+         {"\r\n", "\r\n", "\r\n", "\r\n"}},
+        {"after_persons_in_step",
+         {"Pop\r\n", "Ana\r\n", "0722\r\n", "a@x.ro\r\n"},
+         {{"Ion", "Dan", "0733", "d@y.ro"}},
+         {"Pop\r\nIon\r\n", "Ana\r\nDan\r\n", "0722\r\n0733\r\n", "a@x.ro\r\nd@y.ro\r\n"}},
+        {"thirty_characters_are_written_in_full",
+         {"", "", "", ""},
+         {{thirty, thirty, thirty, thirty}},
+         {thirty + "\r\n", thirty + "\r\n", thirty + "\r\n", thirty + "\r\n"}},
+        {"blanks_at_either_end_are_kept",
+         {"", "", "", ""},
+         {{" Pop ", "  Ana", "0722  ", " "}},
+         {" Pop \r\n", "  Ana\r\n", "0722  \r\n", " \r\n"}},
+        {"the_same_person_twice_is_stored_twice",
+         {"", "", "", ""},
+         {{"Pop", "Ana", "1", "m"}, {"Pop", "Ana", "1", "m"}},
+         {"Pop\r\nPop\r\n", "Ana\r\nAna\r\n", "1\r\n1\r\n", "m\r\nm\r\n"}},
+        {"a_last_line_without_line_end_is_ended_first",
+         {"Pop", "Ana", "0722", "a@x.ro"},
+         {{"Ion", "Dan", "0733", "d@y.ro"}},
+         {"Pop\r\nIon\r\n", "Ana\r\nDan\r\n", "0722\r\n0733\r\n", "a@x.ro\r\nd@y.ro\r\n"}},
+        {"a_lone_cr_is_a_line_end",
+         {"Pop\r", "Ana\r", "0722\r", "a@x.ro\r"},
+         {{"Ion", "Dan", "0733", "d@y.ro"}},
+         {"Pop\rIon\r\n", "Ana\rDan\r\n", "0722\r0733\r\n", "a@x.ro\rd@y.ro\r\n"}},
+        {"a_bare_lf_is_no_line_end",
+         {"Pop\n", "Ana\r\n", "0722\r\n", "a@x.ro\r\n"},
+         {{"Ion", "Dan", "0733", "d@y.ro"}},
+         {"Pop\n\r\nIon\r\n", "Ana\r\nDan\r\n", "0722\r\n0733\r\n", "a@x.ro\r\nd@y.ro\r\n"}},
+        {"a_ctrl_z_tail_is_cut_and_the_new_end_looked_at",
+         {"Pop\r\n\032junk", "Ana\032junk\r\n", "0722\r\n", "a@x.ro\r\n\032"},
+         {{"Ion", "Dan", "0733", "d@y.ro"}},
+         {"Pop\r\nIon\r\n", "Ana\r\nDan\r\n", "0722\r\n0733\r\n", "a@x.ro\r\nd@y.ro\r\n"}},
+        {"companions_a_crash_left_short_are_filled_up",
+         {"Pop\r\nIon\r\nLup\r\n", "Ana\r\nDan\r\n", "0722\r\n", ""},
+         {{"Man", "Eva", "0755", "e@z.ro"}},
+         {"Pop\r\nIon\r\nLup\r\nMan\r\n", "Ana\r\nDan\r\n\r\nEva\r\n", "0722\r\n\r\n\r\n0755\r\n",
+          "\r\n\r\n\r\ne@z.ro\r\n"}},
+        {"a_longer_companion_is_left_alone",
+         {"Pop\r\n", "Ana\r\nDan\r\n", "0722\r\n", "a@x.ro\r\n"},
+         {{"Ion", "Eva", "0733", "d@y.ro"}},
+         {"Pop\r\nIon\r\n", "Ana\r\nDan\r\nEva\r\n", "0722\r\n0733\r\n", "a@x.ro\r\nd@y.ro\r\n"}},
+    };
+}
+
+TEST(PersonWriterTest, AnAddAppendsOneLineToEachFile) {
+    for (const AddCase& c : AddCases()) {
+        for (const std::size_t chunk : {0, 1}) {
+            SCOPED_TRACE(std::string(c.name) + (chunk == 0 ? " / whole_reads" : " / byte_reads"));
+            TempFolder folder;
+            WritePersonFiles(folder, c.before);
+            FaultyFileSystem fs;
+            fs.readChunk = chunk;
+            PersonWriter writer(fs);
+            for (const PersonFields& person : c.added) {
+                EXPECT_EQ(writer.Add(person), TAddResult::Added);
+            }
+            EXPECT_EQ(ReadPersonFiles(folder), StateOf(c.after));
+            EXPECT_EQ(fs.OpenFiles(), 0u);
+        }
+    }
+}
+
+TEST(PersonWriterTest, ALoadShowsTheFirst25CharactersOfAnAddedField) {
+    TempFolder folder;
+    WritePersonFiles(folder, {"", "", "", ""});
+    const std::string thirty = "Abcdefghijklmnopqrstuvwxy01234";
+    PersonWriter writer;
+    writer.Add({thirty, "", " Ana ", "m"});
+    const std::string first25 = thirty.substr(0, FieldWidth);
+    EXPECT_EQ(LoadPersons(), (std::vector<PersonFields>{{first25, "", " Ana ", "m"}}));
+}
+
+TEST(PersonWriterTest, ErasingMissingFilesMakesThemAndTheNextPersonIsLineOne) {
+    TempFolder folder;
+    folder.Write(kSurnameFile, "Pop\r\nIon\r\n");
+    folder.Write(kPhoneFile, "0722\r\n");
+    FaultyFileSystem fs;
+    PersonWriter writer(fs);
+    writer.EraseAll();
+    EXPECT_EQ(ReadPersonFiles(folder), kFourEmptyFiles);
+    EXPECT_EQ(LoadPersons(), std::vector<PersonFields>{});
+    // The two files made are on the disk with their folder.
+    EXPECT_EQ(fs.SyncedFolders(), std::vector<std::string>{"database"});
+
+    writer.Add({"Lup", "Eva", "0755", "e@z.ro"});
+    EXPECT_EQ(ReadPersonFiles(folder), StateOf({"Lup\r\n", "Eva\r\n", "0755\r\n", "e@z.ro\r\n"}));
+    EXPECT_EQ(fs.OpenFiles(), 0u);
+}
+
+TEST(PersonWriterTest, EveryChangedFileIsOnTheDiskBeforeTheCommandReturns) {
+    TempFolder folder;
+    WritePersons(folder, {{"Pop", "Ana", "0722", "a@x.ro"}});
+    {
+        SCOPED_TRACE("add: the surname file first");
+        FaultyFileSystem fs;
+        PersonWriter(fs).Add({"Ion", "Dan", "0733", "d@y.ro"});
+        EXPECT_EQ(fs.SyncedFiles(),
+                  (std::vector<std::string>(std::begin(kPersonFiles), std::end(kPersonFiles))));
+        EXPECT_EQ(fs.SyncedFolders(), std::vector<std::string>{});
+    }
+    {
+        SCOPED_TRACE("erase: the surname file last");
+        FaultyFileSystem fs;
+        PersonWriter(fs).EraseAll();
+        EXPECT_EQ(fs.SyncedFiles(),
+                  (std::vector<std::string>(std::rbegin(kPersonFiles), std::rend(kPersonFiles))));
+    }
+}
+
+// The lines a reader finds in a file, read with the line files themselves.
+std::size_t LinesRead(const char* path) {
+    TLineFile file(path);
+    file.OpenRead();
+    std::size_t lines = 0;
+    for (; !file.AtEnd(); ++lines) {
+        file.ReadTextLine(0);
+    }
+    return lines;
+}
+
+// Line files and the add agree on where a line ends: whatever bytes a person file ends in, the
+// new person lands on the line after the last one the loader finds, in every file that is not
+// longer than the surname file.
+TEST(PersonWriterTest, TheNewPersonLandsOnTheLineAfterTheLastOneLoaded) {
+    const std::string contents[] = {
+        "",        "A",         "A\r\n", "A\r",      "A\n",       "A\r\n\r\n",
+        "A\r\r\n", "\r\n",      "\n\r",  "A\nB\nC",  "A\r\n\032", "A\032",
+        "\032",    "A\r\032\n", "A\rB",  "A\r\nB\r", "A\r\n\n\r", "\r\n\r\n\r\nx",
+    };
+    for (const std::string& surnames : contents) {
+        for (const std::string& mails : contents) {
+            SCOPED_TRACE(testing::PrintToString(surnames) + " / " + testing::PrintToString(mails));
+            TempFolder folder;
+            WritePersonFiles(folder, {surnames, "", "", mails});
+            const std::size_t persons = LinesRead(kSurnameFile);
+            const bool mailsLonger = LinesRead(kMailFile) > persons;
+
+            PersonWriter().Add({"Nou", "Nou", "Nou", "Nou"});
+            const std::vector<PersonFields> after = LoadPersons();
+            ASSERT_EQ(after.size(), persons + 1);
+            const std::string expectedMail = mailsLonger ? after.back()[3] : "Nou";
+            EXPECT_EQ(after.back(), (PersonFields{"Nou", "Nou", "Nou", expectedMail}));
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The full table
+
+TEST(PersonWriterTest, The500thPersonIsAcceptedAndThe501stRefused) {
+    TempFolder folder;
+    std::vector<PersonFields> persons;
+    for (std::size_t i = 1; i < MaxPersons; ++i) {
+        const std::string n = std::to_string(i);
+        persons.push_back({"N" + n, "P" + n, n, "m" + n});
+    }
+    WritePersons(folder, persons);
+    FaultyFileSystem fs;
+    PersonWriter writer(fs);
+    EXPECT_EQ(writer.Add({"Ultimul", "U", "500", "u"}), TAddResult::Added);
+    const PersonFileState full = ReadPersonFiles(folder);
+
+    EXPECT_EQ(writer.Add({"Prea", "Mult", "501", "p"}), TAddResult::DatabaseFull);
+    EXPECT_EQ(ReadPersonFiles(folder), full);
+    EXPECT_EQ(fs.OpenFiles(), 0u);
+    const std::vector<PersonFields> loaded = LoadPersons();
+    ASSERT_EQ(loaded.size(), MaxPersons);
+    EXPECT_EQ(loaded.back(), (PersonFields{"Ultimul", "U", "500", "u"}));
+
+    // A full surname file wins over short companions and a Ctrl-Z tail: nothing is cut either.
+    folder.Write(kMailFile, "m1\r\n\032tail");
+    const PersonFileState shortMail = ReadPersonFiles(folder);
+    EXPECT_EQ(writer.Add({"Prea", "Mult", "501", "p"}), TAddResult::DatabaseFull);
+    EXPECT_EQ(ReadPersonFiles(folder), shortMail);
+}
+
+// ---------------------------------------------------------------------------------------------
+// All or nothing
+
+// A person file out of step (a crash left the mail file short), with a last line without line
+// end and a Ctrl-Z tail, so that an add has to cut, end a line and fill up: all of it must be
+// taken back when the add fails.
+const PersonFileBytes kUntidyFiles = {"Pop\r\nIon\r\nLup\r\n\032old tail", "Ana\r\nDan\r\nEva",
+                                      "0722\r\n0733\r\n0744\r\n", "a@x.ro\r\n"};
+
+enum class Command { Add, Erase };
+
+enum class Fault {
+    Missing,
+    FolderMissing,
+    ReadOnly,
+    HeldByAnotherReader,
+    PipeInItsPlace,
+    DeviceInItsPlace,
+    DiskFullAtItsWrite,
+    DiskFullAtItsClose,
+    DeviceErrorAtItsSync,
+};
+
+struct FaultRow {
+    const char* name;
+    Fault fault;
+    int addCode;
+    int eraseCode;  // 0: the erase succeeds and leaves four empty files
+};
+
+// An erase writes no byte, so a full disk at a write does not touch it.
+constexpr FaultRow kFaultRows[] = {
+    {"missing", Fault::Missing, 2, 0},
+    {"folder_missing", Fault::FolderMissing, 3, 3},
+    {"read_only", Fault::ReadOnly, 5, 5},
+    {"held_by_another_reader", Fault::HeldByAnotherReader, 32, 32},
+    {"pipe_in_its_place", Fault::PipeInItsPlace, 5, 5},
+    {"device_in_its_place", Fault::DeviceInItsPlace, 5, 5},
+    {"disk_full_at_its_write", Fault::DiskFullAtItsWrite, 112, 0},
+    {"disk_full_at_its_close", Fault::DiskFullAtItsClose, 112, 112},
+    {"device_error_at_its_sync", Fault::DeviceErrorAtItsSync, 1117, 1117},
+};
+
+// Sets up `fault` on person file `f`; answers a reader that holds the file, if any.
+std::unique_ptr<TLineFile> Arrange(Fault fault, const char* path, FaultyFileSystem& fs) {
+    switch (fault) {
+        case Fault::Missing:
+            fs::remove(path);
+            break;
+        case Fault::FolderMissing:
+            fs::remove_all("database");
+            break;
+        case Fault::ReadOnly:
+            EXPECT_EQ(::chmod(path, 0444), 0);
+            break;
+        case Fault::HeldByAnotherReader: {
+            auto reader = std::make_unique<TLineFile>(path);
+            reader->OpenRead();
+            return reader;
+        }
+        case Fault::PipeInItsPlace:
+            fs::remove(path);
+            EXPECT_EQ(::mkfifo(path, 0666), 0);
+            break;
+        case Fault::DeviceInItsPlace:
+            fs::remove(path);
+            fs::create_symlink("/dev/zero", path);
+            break;
+        case Fault::DiskFullAtItsWrite:
+            fs.failWritePath = path;
+            break;
+        case Fault::DiskFullAtItsClose:
+            fs.failClosePath = path;
+            break;
+        case Fault::DeviceErrorAtItsSync:
+            fs.failSyncPath = path;
+            break;
+    }
+    return nullptr;
+}
+
+TEST(PersonWriterTest, AFailureAnywhereLeavesTheFourFilesAsTheyWere) {
+    // A pipe or a device that the file layer failed to refuse would hang the test: end it.
+    ::alarm(60);
+    for (const Command command : {Command::Add, Command::Erase}) {
+        for (const FaultRow& row : kFaultRows) {
+            for (const char* path : kPersonFiles) {
+                if (row.fault == Fault::FolderMissing && path != kSurnameFile) {
+                    continue;  // one folder for all four files
+                }
+                SCOPED_TRACE(std::string(command == Command::Add ? "add / " : "erase / ") +
+                             row.name + " / " + path);
+                TempFolder folder;
+                WritePersonFiles(folder, kUntidyFiles);
+                FaultyFileSystem fs;
+                const auto holder = Arrange(row.fault, path, fs);
+                const PersonFileState before = ReadPersonFiles(folder);
+
+                PersonWriter writer(fs);
+                const int code = CodeOf([&] {
+                    if (command == Command::Add) {
+                        EXPECT_EQ(writer.Add({"Nou", "Nou", "Nou", "Nou"}), TAddResult::Added);
+                    } else {
+                        writer.EraseAll();
+                    }
+                });
+                const int expected = command == Command::Add ? row.addCode : row.eraseCode;
+                EXPECT_EQ(code, expected);
+                EXPECT_EQ(ReadPersonFiles(folder), expected == 0 ? kFourEmptyFiles : before);
+                EXPECT_EQ(fs.OpenFiles(), 0u);
+            }
+        }
+    }
+    ::alarm(0);
+}
+
+// The second copy of the program is another process that has a person file open for writing.
+TEST(PersonWriterTest, ASecondCopyHoldingAFileMakesBothCommandsFailWithCode32) {
+    for (const char* path : kPersonFiles) {
+        SCOPED_TRACE(path);
+        TempFolder folder;
+        WritePersonFiles(folder, kUntidyFiles);
+        const PersonFileState before = ReadPersonFiles(folder);
+
+        int toChild[2];
+        int toParent[2];
+        ASSERT_EQ(::pipe(toChild), 0);
+        ASSERT_EQ(::pipe(toParent), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            char byte = 0;
+            TLineFile held(path);
+            try {
+                held.OpenAppend();
+                byte = 'h';
+            } catch (...) {
+                byte = 'x';
+            }
+            (void)!::write(toParent[1], &byte, 1);
+            (void)!::read(toChild[0], &byte, 1);  // until the parent is done
+            std::_Exit(0);
+        }
+        char answer = 0;
+        ASSERT_EQ(::read(toParent[0], &answer, 1), 1);
+        ASSERT_EQ(answer, 'h');
+        // The second copy has not written; nothing but its open may have changed a byte.
+        const PersonFileState held = ReadPersonFiles(folder);
+
+        PersonWriter writer;
+        EXPECT_EQ(CodeOf([&] { writer.Add({"Nou", "Nou", "Nou", "Nou"}); }), 32);
+        EXPECT_EQ(ReadPersonFiles(folder), held);
+        EXPECT_EQ(CodeOf([&] { writer.EraseAll(); }), 32);
+        EXPECT_EQ(ReadPersonFiles(folder), held);
+
+        const char done = 'd';
+        ASSERT_EQ(::write(toChild[1], &done, 1), 1);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        for (const int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) {
+            ::close(fd);
+        }
+
+        // Once the other copy has gone, the files are free again.
+        EXPECT_EQ(writer.Add({"Nou", "Nou", "Nou", "Nou"}), TAddResult::Added);
+        EXPECT_NE(ReadPersonFiles(folder), before);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Back in step after a crash
+
+struct CrashCase {
+    const char* name;
+    PersonFileBytes left;                // what the killed command left in the files
+    std::vector<PersonFields> expected;  // the load after one more add
+};
+
+std::vector<CrashCase> CrashCases() {
+    // Before the crash: two persons in step. The killed add was adding X; the killed erase
+    // empties the mail file first and the surname file last.
+    const PersonFileBytes two = BytesOf({{"Pop", "Ana", "0722", "a"}, {"Ion", "Dan", "0733", "d"}});
+    const PersonFields pop = {"Pop", "Ana", "0722", "a"};
+    const PersonFields ion = {"Ion", "Dan", "0733", "d"};
+    const PersonFields added = {"Nou", "Noua", "0799", "n"};
+    const auto with = [&](const std::array<const char*, 4>& tails) {
+        PersonFileBytes bytes = two;
+        for (std::size_t f = 0; f < bytes.size(); ++f) {
+            bytes[f] += tails[f];
+        }
+        return bytes;
+    };
+    return {
+        {"add_killed_during_the_surname",
+         with({"X", "", "", ""}),
+         {pop, ion, {"X", "", "", ""}, added}},
+        {"add_killed_after_the_surname",
+         with({"Xu\r\n", "", "", ""}),
+         {pop, ion, {"Xu", "", "", ""}, added}},
+        {"add_killed_during_the_given_name",
+         with({"Xu\r\n", "X", "", ""}),
+         {pop, ion, {"Xu", "X", "", ""}, added}},
+        {"add_killed_after_the_given_name",
+         with({"Xu\r\n", "Xa\r\n", "", ""}),
+         {pop, ion, {"Xu", "Xa", "", ""}, added}},
+        {"add_killed_between_cr_and_lf",
+         with({"Xu\r\n", "Xa\r\n", "07\r", ""}),
+         {pop, ion, {"Xu", "Xa", "07", ""}, added}},
+        {"add_killed_before_the_mail",
+         with({"Xu\r\n", "Xa\r\n", "0700\r\n", ""}),
+         {pop, ion, {"Xu", "Xa", "0700", ""}, added}},
+        {"add_killed_during_the_mail",
+         with({"Xu\r\n", "Xa\r\n", "0700\r\n", "x@"}),
+         {pop, ion, {"Xu", "Xa", "0700", "x@"}, added}},
+        {"two_adds_killed_after_their_surnames",
+         with({"Xu\r\nYu\r\n", "", "", ""}),
+         {pop, ion, {"Xu", "", "", ""}, {"Yu", "", "", ""}, added}},
+        {"erase_killed_after_the_mail",
+         {two[0], two[1], two[2], ""},
+         {{"Pop", "Ana", "0722", ""}, {"Ion", "Dan", "0733", ""}, added}},
+        {"erase_killed_after_the_phone",
+         {two[0], two[1], "", ""},
+         {{"Pop", "Ana", "", ""}, {"Ion", "Dan", "", ""}, added}},
+        {"erase_killed_before_the_surname",
+         {two[0], "", "", ""},
+         {{"Pop", "", "", ""}, {"Ion", "", "", ""}, added}},
+    };
+}
+
+TEST(PersonWriterTest, AnAddAfterACrashPutsEveryPersonOnOneLineInAllFour) {
+    for (const CrashCase& c : CrashCases()) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        WritePersonFiles(folder, c.left);
+        EXPECT_EQ(PersonWriter().Add({"Nou", "Noua", "0799", "n"}), TAddResult::Added);
+        EXPECT_EQ(LoadPersons(), c.expected);
+        // And the files are in step again: every file ends with the same number of lines.
+        const PersonFileState after = ReadPersonFiles(folder);
+        for (std::size_t f = 1; f < after.size(); ++f) {
+            EXPECT_EQ(CountLines(*after[f]), CountLines(*after[0])) << kPersonFiles[f];
+        }
+    }
+}
+
+}  // namespace
