@@ -44,6 +44,15 @@ test: build
 bench: build
 	@bash scripts/run-bench.sh $(BUILD_DIR)
 
+# The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer, in a build of its
+# own; and the line reader's fuzzer for FUZZ_SECONDS, its corpus kept in its own build folder.
+.PHONY: check-asan fuzz
+FUZZ_SECONDS ?= 60
+check-asan: deps
+	@bash scripts/check-asan.sh $(BUILD_DIR)-asan
+fuzz: deps
+	@bash scripts/run-fuzz.sh $(BUILD_DIR)-fuzz $(FUZZ_SECONDS)
+
 # Removes the build only; the user's data folder lives elsewhere and stays.
 clean:
 	@rm -rf $(BUILD_DIR)
@@ -57,7 +66,8 @@ screenshot: build
 
 # `make install` puts the program under /usr/local, or under PREFIX=...
 install: build
-	@cmake --install $(BUILD_DIR) $(if $(PREFIX),--prefix $(PREFIX)) | { grep -v '^-- Up-to-date' || true; }
+	@cmake --install $(BUILD_DIR) $(if $(PREFIX),--prefix $(PREFIX)) | { grep -v '^-- ' || true; }
+	@echo "Installed under $(or $(PREFIX),/usr/local)"
 
 # A Debian package of that installation, in the build folder.
 deb package: build

@@ -7,6 +7,8 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace {
@@ -18,10 +20,14 @@ constexpr unsigned long kRomanianLetters[] = {0x102, 0x103, 0xC2,  0xE2,  0xCE,
 // Puts each letter on a key that carries nothing, on both shift levels. xdotool types a
 // character that no key carries by changing a key's meaning for a moment; a program that reads
 // the key after the change was undone sees another character, or none.
-void AddLetterKeys(const std::string& display) {
+void AddLetterKeys(const std::string& display, const std::filesystem::path& logFile) {
     Display* connection = XOpenDisplay(display.c_str());
     if (connection == nullptr) {
-        throw std::runtime_error("cannot connect to the X server at " + display);
+        std::ifstream log(logFile);
+        const std::string messages{std::istreambuf_iterator<char>(log),
+                                   std::istreambuf_iterator<char>()};
+        throw std::runtime_error("cannot connect to the X server at " + display + "; it says:\n" +
+                                 messages);
     }
     int first = 0, last = 0, perKey = 0;
     XDisplayKeycodes(connection, &first, &last);
@@ -90,5 +96,5 @@ XServer::XServer(const std::filesystem::path& logFile) {
     }
     number.pop_back();
     m_display = ":" + number;
-    AddLetterKeys(m_display);
+    AddLetterKeys(m_display, logFile);
 }

@@ -5,30 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "LineFile.h"
+#include "PersonFiles.h"
 #include "PersonTable.h"
 #include "ResultTable.h"
 #include "TempFolder.h"
 
 namespace {
 
-struct Person {
-    std::string nume, prenume, numar, mail;
-};
-
 // Writes the four person files and loads them.
-void Load(PersonTable& table, const std::vector<Person>& persons) {
+void Load(PersonTable& table, const std::vector<PersonFields>& persons) {
     TempFolder folder;
-    std::string files[4];
-    for (const Person& p : persons) {
-        files[0] += p.nume + "\r\n";
-        files[1] += p.prenume + "\r\n";
-        files[2] += p.numar + "\r\n";
-        files[3] += p.mail + "\r\n";
-    }
-    for (int f = 0; f < 4; ++f) {
-        folder.Write(kPersonFiles[f], files[f]);
-    }
+    WritePersons(folder, persons);
     table.LoadDatabase();
 }
 

@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <memory>
 
 #include <QGroupBox>
@@ -238,6 +239,23 @@ TEST_F(RealMessageBoxes, CaptionsIconsButtonsAndKeys) {
         EXPECT_EQ(confirm.buttons, (QStringList{"&Yes", "&No"})) << a.how;
         EXPECT_EQ(yes, a.yes) << a.how;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The sound system's texts come in the locale's encoding (UTF-8 here), not the files' code
+// page; the line files' own messages are plain ASCII.
+TEST_F(Form1Behaviour, EachErrorIsShownInItsOwnEncoding) {
+    m_audio.missing = {"wavfiles/fall2.wav"};
+    m_audio.failureText = "Adresář nebo soubor neexistuje";
+    form->Dispatch(&TForm1::Timer3Timer, form.get(), "Timer3Timer");
+    std::filesystem::remove("database/vizualizeaza.txt");
+    form->Dispatch(&TForm1::Calendar2Click, form.get(), "Calendar2Click");
+    ASSERT_EQ(m_boxes->boxes.size(), 2u);
+    EXPECT_EQ(m_boxes->boxes[0].text, QString::fromUtf8("Adresář nebo soubor neexistuje."));
+    EXPECT_EQ(m_boxes->boxes[1].text, "File not found.");
 }
 
 }  // namespace

@@ -16,27 +16,11 @@
 #include "DriveControls.h"
 #include "FormStandIns.h"
 #include "MonthCalendar.h"
+#include "PersonFiles.h"
 #include "SimpleComboBox.h"
 #include "Unit1.h"
 
 namespace {
-
-struct Person {
-    std::string nume, prenume, numar, mail;
-};
-
-void WritePersons(const TempFolder& folder, const std::vector<Person>& persons) {
-    std::string files[4];
-    for (const Person& p : persons) {
-        files[0] += p.nume + "\r\n";
-        files[1] += p.prenume + "\r\n";
-        files[2] += p.numar + "\r\n";
-        files[3] += p.mail + "\r\n";
-    }
-    for (int f = 0; f < 4; ++f) {
-        folder.Write(kPersonFiles[f], files[f]);
-    }
-}
 
 const char* const kOkButtons[] = {"Button7",  "Button9",  "Button10",
                                   "Button11", "Button12", "Button13"};

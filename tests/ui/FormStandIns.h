@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ struct RecordedBox {
     QString text;
     bool operator==(const RecordedBox&) const = default;
 };
+
+inline void PrintTo(const RecordedBox& box, std::ostream* out) {
+    *out << box.kind.toStdString() << " \"" << box.text.toStdString() << "\"";
+}
 
 class RecordingMessageBoxes : public TMessageBoxes {
   public:

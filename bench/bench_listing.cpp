@@ -1,0 +1,66 @@
+// The full listing of 500 persons through the main window, from the handler's start to its
+// end: the cue, the load, the scan and the 500 entries put into the result list. The window is
+// drawn offscreen, the sound goes to SDL's dummy driver, and the message boxes answer at once.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+
+#include "Application.h"
+#include "MessageBoxes.h"
+#include "PersonFolders.h"
+#include "SimpleComboBox.h"
+#include "Unit1.h"
+
+namespace {
+
+using namespace bench;
+
+class SilentMessageBoxes : public TMessageBoxes {
+  public:
+    void ShowMessage(const QString&) override {}
+    bool Confirm(const QString&) override { return false; }
+    void Inform(const QString&) override {}
+    void ReportError(const QString&) override { ++errors; }
+    int errors = 0;
+};
+
+void BM_FullListing500(benchmark::State& state) {
+    const InFolder here(MakeDatabase("listing500"));
+    fs::create_directories("wavfiles");
+    fs::copy_file(fs::path(QUILLO_WAVFILES_DIR) / "glass.wav", "wavfiles/glass.wav",
+                  fs::copy_options::overwrite_existing);
+    TFormServices services;
+    auto boxes = std::make_unique<SilentMessageBoxes>();
+    SilentMessageBoxes* seen = boxes.get();
+    services.Boxes = std::move(boxes);
+    TForm1 form(std::move(services));
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) {
+        state.SkipWithError("the window did not show");
+        return;
+    }
+    for (auto _ : state) {
+        form.Dispatch(&TForm1::Tot1Click, &form, "Tot1Click");
+    }
+    if (form.ComboBox1->Count() != static_cast<int>(kPersons) || seen->errors != 0) {
+        state.SkipWithError("the listing did not list 500 persons");
+    }
+}
+BENCHMARK(BM_FullListing500)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+    SetUpApplication(application);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
