@@ -71,4 +71,5 @@ install: build
 
 # A Debian package of that installation, in the build folder.
 deb package: build
-	@cd $(BUILD_DIR) && cpack -G DEB | { grep 'generated' || true; }
+	@cd $(BUILD_DIR) && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }
+	@sed -n 's/^CPack: - package: \(.*\) generated\.$$/Package: \1/p' $(BUILD_DIR)/cpack.log

@@ -51,6 +51,26 @@ void BM_PlayCueWarm(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayCueWarm)->Unit(benchmark::kMicrosecond);
 
+// Cues whose file has another rate than the program's own sounds, one after a cue of the usual
+// rate: a new output beside the old one where the driver allows it, else the sound converted to
+// the output there is (the dummy driver has room for one output only).
+void BM_PlayCueOfAnotherRate(benchmark::State& state) {
+    PrepareCueFiles();
+    const int rate = static_cast<int>(state.range(0));
+    const std::string bytes = EncodeWave(SynthesiseCue(kCueGlass), rate);
+    std::ofstream(std::string(kCueGlass), std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    TMediaPlayer player;
+    player.PlayCue(kCueFall2);
+    for (auto _ : state) {
+        player.PlayCue(kCueGlass);
+        state.PauseTiming();
+        player.PlayCue(kCueFall2);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PlayCueOfAnotherRate)->Arg(8000)->Arg(44100)->Unit(benchmark::kMicrosecond);
+
 // The stop of a sound that is playing, as the next cue does it first.
 void BM_SilencePlayingSound(benchmark::State& state) {
     PrepareCueFiles();

@@ -1,11 +1,11 @@
 #pragma once
 // Closes SDL audio outputs on a thread of its own. Closing an output waits for SDL's output
-// thread to finish the buffer it is sleeping on, and a buffer lasts as long as its frames take
-// at the output's rate: 64 frames of a 1 Hz file are a minute. A caller hands the output over
-// and goes on at once; the closes run one after another in the order they were handed.
+// thread to finish the buffer it is sleeping on, and for the driver: tens of milliseconds with
+// short buffers, more with long ones or a driver that hangs. A caller hands the output over and
+// goes on at once; the closes run one after another in the order they were handed.
 //
 // It knows nothing of sounds or formats, and it does not start or stop SDL's audio subsystem:
-// its owner must keep the subsystem started while a close is pending (see IsIdle).
+// its owner must keep the subsystem started while a close is pending (see WaitUntilIdle).
 
 #include <chrono>
 #include <condition_variable>

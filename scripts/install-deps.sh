@@ -8,8 +8,8 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev libgl-dev
   libsdl2-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils
+  libgtest-dev libgmock-dev libbenchmark-dev jq
+  xvfb xauth xdotool x11-utils libx11-dev
   desktop-file-utils dpkg-dev file
   fonts-dejavu-core fonts-liberation
   locales-all

@@ -75,6 +75,8 @@ goal "Start-up time, over a bare Qt window" "<=" 1.3 x \
 goal "Start-up memory, over a bare Qt window" "<=" 1.3 x \
   'bm("Startup/quillo_main_window").peak_rss_KiB / bm("Startup/bare_qt_window").peak_rss_KiB'
 goal "A cue, from the call to its return" "<=" 10 ms 'bm("BM_PlayCueWarm") | ms'
+goal "A cue of another rate, the slower one" "<=" 10 ms \
+  '[bm("BM_PlayCueOfAnotherRate/8000"), bm("BM_PlayCueOfAnotherRate/44100")] | map(ms) | max'
 goal "A cut-off, the stop plus one buffer" "<=" 25 ms \
   '(bm("BM_SilencePlayingSound") | ms) + bm("BM_SilencePlayingSound").buffer_ms'
 echo "(what the libraries printed: $log)"

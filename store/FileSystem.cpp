@@ -75,7 +75,7 @@ int PosixFileSystem::CodeForErrno(int error) {
     }
 }
 
-int PosixFileSystem::Open(const std::string& path, OpenMode mode, int& handle) {
+int PosixFileSystem::Open(const std::string& path, OpenMode mode, int& handle, std::int64_t& size) {
     if (mode != OpenMode::Read && IsReadOnlyFile(path)) {
         return kErrorAccessDenied;
     }
@@ -130,6 +130,7 @@ int PosixFileSystem::Open(const std::string& path, OpenMode mode, int& handle) {
         return CodeForErrno(error);
     }
     handle = fd;
+    size = mode == OpenMode::Write ? 0 : info.st_size;
     return 0;
 }
 

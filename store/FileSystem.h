@@ -45,7 +45,8 @@ class FileSystem {
     // The file layer every line file uses unless it is given another one.
     static FileSystem& Default();
 
-    virtual int Open(const std::string& path, OpenMode mode, int& handle) = 0;
+    // `size` is the file's size once it is open (0 for a file opened to be written).
+    virtual int Open(const std::string& path, OpenMode mode, int& handle, std::int64_t& size) = 0;
     // Reads up to `capacity` bytes; `got` is 0 at the end of the file.
     virtual int Read(int handle, char* buffer, std::size_t capacity, std::size_t& got) = 0;
     // Writes all `length` bytes or fails.
@@ -67,7 +68,7 @@ class FileSystem {
 // The real file calls of a POSIX system.
 class PosixFileSystem : public FileSystem {
   public:
-    int Open(const std::string& path, OpenMode mode, int& handle) override;
+    int Open(const std::string& path, OpenMode mode, int& handle, std::int64_t& size) override;
     int Read(int handle, char* buffer, std::size_t capacity, std::size_t& got) override;
     int Write(int handle, const char* data, std::size_t length) override;
     int Size(int handle, std::int64_t& size) override;

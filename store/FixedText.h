@@ -26,6 +26,14 @@ class FixedText {
         text.copy(m_bytes.data(), m_length);
     }
 
+    // Lets `fill(storage)` write the text straight into the storage, which has room for
+    // Capacity characters; `fill` answers how many it wrote.
+    template <typename Fill>
+    void AssignWith(Fill&& fill) {
+        const std::size_t length = fill(m_bytes.data());
+        m_length = static_cast<std::uint8_t>(length < Capacity ? length : Capacity);
+    }
+
     std::string_view View() const { return {m_bytes.data(), m_length}; }
     std::string Str() const { return std::string(View()); }
     std::size_t Length() const { return m_length; }

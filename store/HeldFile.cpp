@@ -24,12 +24,14 @@ HeldFile::~HeldFile() {
 
 int HeldFile::OpenExisting() {
     Release();
-    return m_fileSystem.Open(m_path, FileSystem::OpenMode::Append, m_handle);
+    std::int64_t size = 0;
+    return m_fileSystem.Open(m_path, FileSystem::OpenMode::Append, m_handle, size);
 }
 
 int HeldFile::Create() {
     Release();
-    const int code = m_fileSystem.Open(m_path, FileSystem::OpenMode::Write, m_handle);
+    std::int64_t size = 0;
+    const int code = m_fileSystem.Open(m_path, FileSystem::OpenMode::Write, m_handle, size);
     if (code == 0) {
         m_created = m_changed = true;
         m_keptLength = 0;

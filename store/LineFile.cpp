@@ -10,8 +10,7 @@
 
 namespace {
 
-constexpr std::size_t kSmallReadBufferSize = 16 * 1024;
-constexpr std::size_t kLargeReadBufferSize = 64 * 1024;
+constexpr std::size_t kReadBufferSize = 64 * 1024;
 constexpr std::size_t kWriteBufferSize = 64 * 1024;
 constexpr std::size_t kMaxNumberToken = 32;
 constexpr char kCR = '\r';
@@ -22,14 +21,11 @@ void Check(int code) {
     }
 }
 
-// The first CR or Ctrl-Z in [begin, end), or end: where the text of a line stops. Two memchr
-// passes are much faster than a loop over the bytes, and the second only looks at the bytes
-// before the CR.
+// The first CR in [begin, end), or end: where the text of a line stops within the buffer. The
+// buffer never holds a Ctrl-Z: it ends before the first one (see FillReadBuffer).
 const char* FindLineStop(const char* begin, const char* end) {
     const void* cr = std::memchr(begin, kCR, static_cast<std::size_t>(end - begin));
-    const char* stop = cr != nullptr ? static_cast<const char*>(cr) : end;
-    const void* ctrlZ = std::memchr(begin, kCtrlZ, static_cast<std::size_t>(stop - begin));
-    return ctrlZ != nullptr ? static_cast<const char*>(ctrlZ) : stop;
+    return cr != nullptr ? static_cast<const char*>(cr) : end;
 }
 
 bool IsHexDigit(char c) {
@@ -122,10 +118,12 @@ void TLineFile::Open(FileSystem::OpenMode mode) {
         Close();
     }
     int handle = -1;
-    Check(m_fileSystem.Open(m_path, mode, handle));
+    std::int64_t size = 0;
+    Check(m_fileSystem.Open(m_path, mode, handle, size));
     m_handle = handle;
     m_readPos = m_readLength = 0;
-    m_physicalEnd = m_dataEnded = false;
+    m_unread = size;
+    m_dataEnded = false;
     m_pending.clear();
 }
 
@@ -172,30 +170,36 @@ inline bool TLineFile::Peek(unsigned char& byte) {
         return false;
     }
     byte = static_cast<unsigned char>(m_readBuffer[m_readPos]);
-    if (byte == kCtrlZ) {
-        m_dataEnded = true;
-        return false;
-    }
     return true;
 }
 
+// Reads the next stretch of the file, no more than its size at the open promises: the file is
+// shared for reading only, so nobody makes it longer meanwhile, and the read that would answer
+// "no more bytes" is saved. The buffer is cut before a Ctrl-Z, and nothing after it is read.
 bool TLineFile::FillReadBuffer() {
-    if (m_dataEnded || m_physicalEnd) {
+    m_readPos = m_readLength = 0;
+    if (m_dataEnded || m_unread <= 0) {
         m_dataEnded = true;
         return false;
     }
-    // A small buffer holds a whole person file of a few hundred lines; only a file that needs a
-    // second read gets the large one, which takes fewer reads but is dearer to allocate.
-    if (!m_readBuffer || (m_readCapacity < kLargeReadBufferSize && m_readLength != 0)) {
-        m_readCapacity = m_readBuffer ? kLargeReadBufferSize : kSmallReadBufferSize;
+    // A person file of a few hundred lines fits whole in a buffer of its own size.
+    const std::size_t wanted =
+        static_cast<std::size_t>(std::min<std::int64_t>(m_unread, kReadBufferSize));
+    if (m_readCapacity < wanted) {
+        m_readCapacity = m_readBuffer ? kReadBufferSize : wanted;
         m_readBuffer = std::make_unique_for_overwrite<char[]>(m_readCapacity);
     }
     std::size_t got = 0;
-    Check(m_fileSystem.Read(m_handle, m_readBuffer.get(), m_readCapacity, got));
-    m_readPos = 0;
+    Check(m_fileSystem.Read(m_handle, m_readBuffer.get(), wanted, got));
+    m_unread = got == 0 ? 0 : m_unread - static_cast<std::int64_t>(got);
+    const void* ctrlZ = std::memchr(m_readBuffer.get(), kCtrlZ, got);
+    if (ctrlZ != nullptr) {
+        got = static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - m_readBuffer.get());
+        m_unread = 0;
+    }
     m_readLength = got;
     if (got == 0) {
-        m_physicalEnd = m_dataEnded = true;
+        m_dataEnded = true;
         return false;
     }
     return true;
@@ -207,8 +211,8 @@ bool TLineFile::AtEnd() {
     return !Peek(byte);
 }
 
-// Scans the line a buffered stretch at a time up to its CR or Ctrl-Z, handing its first `limit`
-// bytes to `keep(bytes, length)`, then consumes the CR and an LF right after it.
+// Scans the line a buffered stretch at a time up to its CR or the end of the data, handing its
+// first `limit` bytes to `keep(bytes, length)`, then consumes the CR and an LF right after it.
 template <typename Keep>
 void TLineFile::TakeLine(std::size_t limit, Keep&& keep) {
     // Most lines end, CR LF and all, inside the buffer: one scan settles them.

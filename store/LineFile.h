@@ -79,8 +79,8 @@ class TLineFile {
     std::size_t m_readCapacity = 0;
     std::size_t m_readPos = 0;
     std::size_t m_readLength = 0;
-    bool m_physicalEnd = false;  // the file layer has answered with no more bytes
-    bool m_dataEnded = false;    // the end of the file or a Ctrl-Z has been reached
+    std::int64_t m_unread = 0;  // bytes of the file not read yet, by its size at the open
+    bool m_dataEnded = false;   // the end of the file or a Ctrl-Z has been reached
 
     std::string m_pending;
 };

@@ -16,11 +16,11 @@ void PersonTable::LoadDatabase() {
     phones.OpenRead();
     mails.OpenRead();
 
-    // Each field is read into a buffer of its own size, so the load allocates nothing per line.
+    // Each field is read straight into its own storage, so the load allocates and copies
+    // nothing per line.
     const auto readField = [](TLineFile& file, TFieldText& field) {
-        char text[FieldWidth];
-        const std::size_t length = file.ReadTextLine(static_cast<int>(FieldWidth), text);
-        field.Assign(std::string_view(text, length));
+        field.AssignWith(
+            [&file](char* out) { return file.ReadTextLine(static_cast<int>(FieldWidth), out); });
     };
     std::size_t n = 0;
     while (n < MaxPersons && !surnames.AtEnd()) {

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr std::size_t kFileCount = std::size(kPersonFiles);
+static_assert(kFileCount == 4, "an add takes one field for each person file");
 constexpr std::size_t kSurname = 0;
 constexpr std::string_view kLineEnd = "\r\n";
 
@@ -99,14 +100,15 @@ struct Append {
     std::string bytes;
 };
 
-// Starts where OpenAppend would, after its cut of a Ctrl-Z at the very end. A last line without
-// line end is ended first, so that its person keeps the field; a file with fewer than
-// `linesWanted` lines is filled with empty ones, so that the field lands on line linesWanted+1.
+// Starts where the data ends: at the end of the file, or at its first Ctrl-Z wherever it stands.
+// OpenAppend cuts only a Ctrl-Z among the last 128 bytes; a person appended after an earlier
+// one would be stored and never read, while the add said it was stored. What the cut drops lies
+// after a Ctrl-Z, where nothing is ever read. A last line without line end is ended first, so
+// that its person keeps the field; a file with fewer than `linesWanted` lines is filled with
+// empty ones, so that the field lands on line linesWanted+1.
 Append PlanAppend(const std::string& content, std::size_t linesWanted, std::string_view field) {
     const std::string_view bytes(content);
-    const std::size_t tailStart =
-        bytes.size() > kAppendCutWindow ? bytes.size() - kAppendCutWindow : 0;
-    const std::size_t at = tailStart + AppendCutInTail(bytes.substr(tailStart));
+    const std::size_t at = AppendCutInTail(bytes);
 
     Append append;
     append.at = static_cast<std::int64_t>(at);
@@ -126,7 +128,6 @@ Append PlanAppend(const std::string& content, std::size_t linesWanted, std::stri
 PersonWriter::PersonWriter(FileSystem& fileSystem) : m_fileSystem(fileSystem) {}
 
 TAddResult PersonWriter::Add(const std::array<std::string, 4>& fields) {
-    static_assert(std::tuple_size_v<std::decay_t<decltype(fields)>> == kFileCount);
     PersonFileSet files(m_fileSystem);
     for (std::size_t i = 0; i < kFileCount; ++i) {
         files.Check(files[i].OpenExisting());

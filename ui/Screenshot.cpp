@@ -41,11 +41,9 @@ int main(int argc, char** argv) {
         const char* name;
         QWidget* panel;
     };
-    form.label1->setText("Adauga o persoana in baza da date.");
-    form.Label4->show();
-    form.Label5->show();
-    form.Label9->setText("Dati prenumele persoanei cautate: ");
-    form.Button9->show();
+    // The add panel and the search box are filled in by their own commands, which play no cue.
+    form.Sterge1Click(nullptr);
+    form.Prenume1Click(nullptr);
     const Shot shots[] = {{"panel1", form.panel1},
                           {"Panel3", form.Panel3},
                           {"GroupBox1", form.GroupBox1},

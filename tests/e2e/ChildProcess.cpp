@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -15,13 +16,16 @@ extern char** environ;
 
 namespace {
 
-// The test's own environment with the given variables added or replaced, as "NAME=value".
-std::vector<std::string> MergedEnvironment(const std::map<std::string, std::string>& changes) {
+// The test's own environment with the given variables added, replaced or left out, as
+// "NAME=value".
+std::vector<std::string> MergedEnvironment(const std::map<std::string, std::string>& changes,
+                                           const std::vector<std::string>& unset) {
     std::vector<std::string> merged;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string line = *entry;
         const std::string name = line.substr(0, line.find('='));
-        if (changes.find(name) == changes.end()) {
+        if (changes.find(name) == changes.end() &&
+            std::find(unset.begin(), unset.end(), name) == unset.end()) {
             merged.push_back(line);
         }
     }
@@ -56,7 +60,7 @@ ChildProcess::ChildProcess(const Options& options) {
     // Everything the child needs is prepared before the fork, so that the child only calls
     // what is safe between fork and exec.
     std::vector<std::string> arguments = options.arguments;
-    std::vector<std::string> environment = MergedEnvironment(options.environment);
+    std::vector<std::string> environment = MergedEnvironment(options.environment, options.unset);
     std::vector<char*> argv = Pointers(arguments);
     std::vector<char*> envp = Pointers(environment);
     const std::string folder = options.workingFolder.string();

@@ -18,6 +18,7 @@ class ChildProcess {
     struct Options {
         std::vector<std::string> arguments;              // the program's path first
         std::map<std::string, std::string> environment;  // added to or replacing the test's own
+        std::vector<std::string> unset;                  // names left out of the test's own
         std::filesystem::path workingFolder = ".";
         std::filesystem::path outputFile = "/dev/null";  // stdout and stderr
         int keepOpenFd = -1;  // one descriptor of the test that the child inherits

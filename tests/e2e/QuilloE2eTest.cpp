@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -17,37 +20,51 @@ using namespace std::chrono_literals;
 struct Point {
     int x, y;
 };
-constexpr Point kAddToolButton{8 + 12, 16 + 12};
-constexpr Point kEraseToolButton{32 + 12, 16 + 12};
-constexpr Point kListToolButton{120 + 12, 16 + 12};
-constexpr Point kCalendarToolButton{144 + 12, 16 + 12};
+// The middle of a control given by its place and size inside a parent whose client area
+// starts at `origin`.
+constexpr Point Middle(Point origin, int x, int y, int width, int height) {
+    return {origin.x + x + width / 2, origin.y + y + height / 2};
+}
+constexpr Point kClient{0, 0};
+// Where the panels' own places start: inside the 2 px sunken edge of those that have one.
+constexpr Point kAddPanel{184 + 2, 64 + 2};
+constexpr Point kErasePanel{192, 144};
+constexpr Point kSearchBox{224, 128};
+constexpr Point kResultsPanel{144 + 2, 96 + 2};
+constexpr Point kPersonPanel{kResultsPanel.x + 208, kResultsPanel.y + 72};
+constexpr Point kReadmePanel{168 + 2, 48 + 2};
+
+constexpr Point kAddToolButton = Middle(kClient, 8, 16, 25, 25);
+constexpr Point kEraseToolButton = Middle(kClient, 32, 16, 25, 25);
+constexpr Point kSurnameToolButton = Middle(kClient, 64, 16, 25, 25);
+constexpr Point kListToolButton = Middle(kClient, 120, 16, 25, 25);
+constexpr Point kCalendarToolButton = Middle(kClient, 144, 16, 25, 25);
+constexpr Point kExitToolButton = Middle(kClient, 176, 16, 25, 25);
 constexpr Point kEmptyClientArea{300, 300};
-// Edit5 and the surname search's Ok button in the search box.
-constexpr Point kSearchInput{224 + 64 + 64, 128 + 64 + 23};
-constexpr Point kSearchOk{224 + 216 + 24, 128 + 112 + 16};
-// The four text boxes and the Ok button of the add panel, inside its 2 px sunken edge.
-constexpr Point kAddBoxes[] = {{186 + 144 + 64, 66 + 48 + 14},
-                               {186 + 144 + 64, 66 + 96 + 14},
-                               {186 + 144 + 64, 66 + 144 + 14},
-                               {186 + 144 + 64, 66 + 192 + 14}};
-constexpr Point kAddOk{186 + 168 + 32, 66 + 240 + 24};
-// A point of each panel's own surface that no control of it covers.
-constexpr Point kAddPanelSurface{186 + 40, 66 + 290};
-constexpr Point kErasePanelSurface{192 + 20, 144 + 130};
-constexpr Point kResultsPanelSurface{146 + 8, 98 + 300};
-// "Da" and "Nu" of the erase confirmation.
-constexpr Point kEraseYes{192 + 104 + 24, 144 + 72 + 20};
-constexpr Point kEraseNo{192 + 152 + 24, 144 + 72 + 20};
-// The four read-only result boxes, inside Panel2 inside the results panel's sunken edge.
-constexpr Point kResultBoxes[] = {{146 + 208 + 112 + 48, 98 + 72 + 24 + 14},
-                                  {146 + 208 + 112 + 48, 98 + 72 + 64 + 14},
-                                  {146 + 208 + 112 + 48, 98 + 72 + 104 + 14},
-                                  {146 + 208 + 112 + 48, 98 + 72 + 144 + 14}};
-// The top entry of the result list, the results panel's Ok and the read-me panel's.
-constexpr Point kTopListEntry{146 + 24 + 50, 98 + 72 + 34};
-constexpr Point kResultsOk{146 + 368 + 20, 98 + 288 + 16};
-constexpr Point kReadmePanelSurface{170 + 15, 50 + 200};
-constexpr Point kReadmeOk{170 + 400 + 20, 50 + 352 + 16};
+// Edit5 and Button7, the surname search's Ok.
+constexpr Point kSearchInput = Middle(kSearchBox, 64, 64, 129, 46);
+constexpr Point kSearchOk = Middle(kSearchBox, 216, 112, 49, 33);
+// Edit1 to Edit4 and Button1.
+constexpr Point kAddBoxes[] = {
+    Middle(kAddPanel, 144, 48, 129, 28), Middle(kAddPanel, 144, 96, 129, 28),
+    Middle(kAddPanel, 144, 144, 129, 28), Middle(kAddPanel, 144, 192, 129, 28)};
+constexpr Point kAddOk = Middle(kAddPanel, 168, 240, 65, 49);
+// "Da" (Button4) and "Nu" (Button3).
+constexpr Point kEraseYes = Middle(kErasePanel, 104, 72, 49, 41);
+constexpr Point kEraseNo = Middle(kErasePanel, 152, 72, 49, 41);
+// Edit6 to Edit9, the top entry of ComboBox1's list (below its text field) and Button2.
+constexpr Point kResultBoxes[] = {
+    Middle(kPersonPanel, 112, 24, 97, 28), Middle(kPersonPanel, 112, 64, 97, 28),
+    Middle(kPersonPanel, 112, 104, 97, 28), Middle(kPersonPanel, 112, 144, 97, 28)};
+constexpr Point kTopListEntry{kResultsPanel.x + 24 + 50, kResultsPanel.y + 72 + 34};
+constexpr Point kResultsOk = Middle(kResultsPanel, 368, 288, 41, 33);
+// Button8.
+constexpr Point kReadmeOk = Middle(kReadmePanel, 400, 352, 41, 33);
+// A point of each panel's own surface that none of its controls covers.
+constexpr Point kAddPanelSurface{kAddPanel.x + 40, kAddPanel.y + 290};
+constexpr Point kErasePanelSurface{kErasePanel.x + 20, kErasePanel.y + 130};
+constexpr Point kResultsPanelSurface{kResultsPanel.x + 8, kResultsPanel.y + 300};
+constexpr Point kReadmePanelSurface{kReadmePanel.x + 15, kReadmePanel.y + 200};
 struct Area {
     int x, y, width, height;
 };
@@ -59,6 +76,17 @@ const char* const kPersonFiles[] = {"database/nume.txt", "database/prenume.txt",
 
 class QuilloE2e : public testing::Test {
   protected:
+    // A failed scenario leaves a picture of the screen as it ended, named after the test.
+    void TearDown() override {
+        if (HasFailure()) {
+            const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+            const auto file = std::filesystem::path(QUILLO_E2E_FAILURES_DIR) /
+                              (std::string(test->name()) + ".ppm");
+            session.SaveScreen(file);
+            std::cerr << "The screen at the end: " << file.string() << "\n";
+        }
+    }
+
     // Two persons, the four files matched by line.
     void StoreTwoPersons() {
         session.WriteFile("database/nume.txt", "Ionescu\r\nPopescu\r\n");
@@ -142,15 +170,71 @@ TEST_F(QuilloE2e, StartUpShowsTheMainWindowCentred) {
     EXPECT_TRUE(session.Program().Running());
 }
 
+// The program takes no command line: options that Qt would act on (a mirrored layout, another
+// caption, another place and size) change nothing.
+TEST_F(QuilloE2e, TheCommandLineChangesNothing) {
+    session.Start({"-reverse", "-qwindowtitle", "Other", "-qwindowgeometry", "300x200+0+0"});
+    const TopWindow window = session.MainWindow();
+    EXPECT_EQ(window.name, "Varnel Quillo");
+    EXPECT_EQ(window.width, QuilloSession::kClientWidth);
+    EXPECT_EQ(window.x, (XServer::kScreenWidth - window.width) / 2);
+    // Not mirrored: the calendar's maroon day cells are still at the right, none at the left.
+    constexpr std::uint32_t kMaroon = 0x800000;
+    EXPECT_EQ(session.CaptureClient(8, 60, 25, 25).Count(kMaroon), 0);
+    EXPECT_GT(session.CaptureClient(770 - 8 - 25, 60, 25, 25).Count(kMaroon), 0);
+    EXPECT_TRUE(session.Messages().empty()) << session.Describe();
+}
+
 // Nobody gives the window the focus here: the program takes it when first shown, and its
 // start-up handler then fails on the missing opening cue.
 TEST_F(QuilloE2e, AMissingOpeningCueIsReportedAtStartUp) {
     session.RemoveFile("wavfiles/musicaop.wav");
     session.Start();
-    AnswerBox("quillo", "Couldn't open wavfiles/musicaop.wav.");
+    ASSERT_NO_FATAL_FAILURE(AnswerBox("quillo", "Couldn't open wavfiles/musicaop.wav."));
     EXPECT_EQ(session.Messages().size(), 1u) << session.Describe();
     EXPECT_TRUE(session.Program().Running());
 }
+
+// A settings file the start-up cannot read is reported once, in the error box, and the program
+// goes on.
+struct StartUpFailure {
+    const char* name;
+    std::function<void(QuilloSession&)> spoil;
+    const char* report;
+};
+
+class QuilloStartUpFailure : public testing::TestWithParam<StartUpFailure> {
+  protected:
+    QuilloSession session;
+};
+
+TEST_P(QuilloStartUpFailure, IsReportedAndTheProgramGoesOn) {
+    GetParam().spoil(session);
+    session.Start();
+    const auto box = session.WaitForBox("quillo");
+    ASSERT_TRUE(box) << session.Describe();
+    EXPECT_EQ(session.Messages(),
+              std::vector<std::string>{std::string("quillo | ") + GetParam().report});
+    session.ClickBoxButton(*box, 0, 1);
+    EXPECT_TRUE(QuilloSession::WaitUntil([&] { return !session.FindBox("quillo"); }));
+    EXPECT_TRUE(session.Program().Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, QuilloStartUpFailure,
+    testing::Values(
+        StartUpFailure{"ColourFileMissing",
+                       [](QuilloSession& s) { s.RemoveFile("database/options.txt"); },
+                       "File not found."},
+        StartUpFailure{"ColourFileNotANumber",
+                       [](QuilloSession& s) { s.WriteFile("database/options.txt", "rosu\r\n"); },
+                       "Invalid numeric input."},
+        StartUpFailure{"CalendarFileMissing",
+                       [](QuilloSession& s) { s.RemoveFile("database/vizualizeaza.txt"); },
+                       "File not found."},
+        StartUpFailure{"DatabaseFolderMissing", [](QuilloSession& s) { s.RemoveFile("database"); },
+                       "Invalid filename."}),
+    [](const testing::TestParamInfo<StartUpFailure>& info) { return info.param.name; });
 
 TEST_F(QuilloE2e, EveryMenuOpensWithItsAccessKeyAndShowsItsItems) {
     struct Menu {
@@ -243,7 +327,7 @@ TEST_F(QuilloE2e, AToolButtonShowsItsHintOnHover) {
 TEST_F(QuilloE2e, SearchBySurnameFromTheMenuShowsThePerson) {
     StoreTwoPersons();
     session.Start();
-    PickMenuItem("alt+c", "n");
+    ASSERT_NO_FATAL_FAILURE(PickMenuItem("alt+c", "n"));
     session.ClickClient(kSearchInput.x, kSearchInput.y);
     session.Hands().Type("Popescu");
     ASSERT_TRUE(ChangesAt(kResultsPanelSurface, [&] {
@@ -257,11 +341,11 @@ TEST_F(QuilloE2e, SearchBySurnameFromTheMenuShowsThePerson) {
 TEST_F(QuilloE2e, ASearchThatFindsNobodySaysSo) {
     StoreTwoPersons();
     session.Start();
-    PickMenuItem("alt+c", "n");
+    ASSERT_NO_FATAL_FAILURE(PickMenuItem("alt+c", "n"));
     session.ClickClient(kSearchInput.x, kSearchInput.y);
     session.Hands().Type("popescu");
     session.ClickClient(kSearchOk.x, kSearchOk.y);
-    AnswerBox("quillo", "Nici o persoana nu poseda acest nume");
+    ASSERT_NO_FATAL_FAILURE(AnswerBox("quillo", "Nici o persoana nu poseda acest nume"));
 }
 
 TEST_F(QuilloE2e, TheListToolButtonListsEverybody) {
@@ -297,9 +381,40 @@ TEST_F(QuilloE2e, TheStoredColourAndCalendarFlagAreAppliedAtStartUp) {
     EXPECT_TRUE(session.Messages().empty()) << session.Describe();
 }
 
+// The hexadecimal form reads as 255; every save writes the decimal number.
+TEST_F(QuilloE2e, TheColourChooserSavesTheColourCancelledOrChosen) {
+    session.WriteFile("database/options.txt", "$FF\r\n");
+    session.Start();
+    ASSERT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kEmptyClientArea) == 0xFF0000; }))
+        << session.Describe();
+
+    auto openChooser = [&] {
+        PickMenuItem("alt+o", "l");
+        const auto chooser = session.WaitForBox("Select Color");
+        ASSERT_TRUE(chooser) << session.Describe();
+        session.Hands().Focus(chooser->id);
+    };
+    ASSERT_NO_FATAL_FAILURE(openChooser());
+    session.Hands().Key("Escape");
+    EXPECT_TRUE(WaitForFile("database/options.txt", "255\r\n"));
+    EXPECT_FALSE(session.FindBox("Select Color"));
+    EXPECT_EQ(PixelAt(kEmptyClientArea), 0xFF0000u);
+
+    // The chooser's "HTML:" box takes a colour's hexadecimal name.
+    ASSERT_NO_FATAL_FAILURE(openChooser());
+    session.Hands().Key("alt+h");
+    session.Hands().Key("ctrl+a");
+    session.Hands().Type("#0000ff");
+    session.Hands().Key("Return");
+    EXPECT_TRUE(WaitForFile("database/options.txt", "16711680\r\n"));
+    EXPECT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kEmptyClientArea) == 0x0000FF; }))
+        << session.Describe();
+    EXPECT_TRUE(session.Messages().empty()) << session.Describe();
+}
+
 TEST_F(QuilloE2e, TheAboutBoxOpensFromTheHelpMenuAndClosesWithOk) {
     session.Start();
-    PickMenuItem("alt+j", "d");
+    ASSERT_NO_FATAL_FAILURE(PickMenuItem("alt+j", "d"));
     const auto box = session.WaitForBox("About Quillo 1.0");
     ASSERT_TRUE(box) << session.Describe();
     EXPECT_EQ(box->width, 375);
@@ -316,7 +431,7 @@ TEST_F(QuilloE2e, TheAboutBoxOpensFromTheHelpMenuAndClosesWithOk) {
 
 TEST_F(QuilloE2e, TheReadmePanelOpensFromTheHelpMenuAndClosesWithOk) {
     session.Start();
-    PickMenuItem("alt+j", "r");
+    ASSERT_NO_FATAL_FAILURE(PickMenuItem("alt+j", "r"));
     EXPECT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kReadmePanelSurface) == 0x0000FF; }))
         << session.Describe();
     session.ClickClient(kReadmeOk.x, kReadmeOk.y);
@@ -327,7 +442,7 @@ TEST_F(QuilloE2e, TheReadmePanelOpensFromTheHelpMenuAndClosesWithOk) {
 TEST_F(QuilloE2e, AddingAPersonAppendsOneLineToEachFile) {
     StoreTwoPersons();
     session.Start();
-    PickMenuItem("alt+p", "g");
+    ASSERT_NO_FATAL_FAILURE(PickMenuItem("alt+p", "g"));
     ASSERT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kAddPanelSurface) == 0x0000FF; }))
         << session.Describe();
     // "Ş" and "ă" are one byte each in the files' code page.
@@ -340,7 +455,8 @@ TEST_F(QuilloE2e, AddingAPersonAppendsOneLineToEachFile) {
         session.Hands().Type(typed[i]);
     }
     session.ClickClient(kAddOk.x, kAddOk.y);
-    AnswerBox("quillo", "Persoana a fost adaugata cu succes in baza de date.");
+    ASSERT_NO_FATAL_FAILURE(
+        AnswerBox("quillo", "Persoana a fost adaugata cu succes in baza de date."));
     EXPECT_EQ(session.ReadFile("database/nume.txt"), "Ionescu\r\nPopescu\r\nMarin\r\n");
     EXPECT_EQ(session.ReadFile("database/prenume.txt"), "Ana\r\nDan\r\n\xAAtefan\r\n");
     EXPECT_EQ(session.ReadFile("database/numere.txt"), "0721 111\r\n0744 222\r\n0755 3\xE3\r\n");
@@ -352,7 +468,7 @@ TEST_F(QuilloE2e, AddingAPersonAppendsOneLineToEachFile) {
 TEST_F(QuilloE2e, EraseAsksFirstAndDaEmptiesTheFourFiles) {
     StoreTwoPersons();
     session.Start();
-    PickMenuItem("alt+p", "s");
+    ASSERT_NO_FATAL_FAILURE(PickMenuItem("alt+p", "s"));
     ASSERT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kErasePanelSurface) == 0xFF00FF; }))
         << session.Describe();
     // "Nu" closes the question and keeps the persons.
@@ -392,16 +508,57 @@ TEST_F(QuilloE2e, TheCalendarToolButtonHidesAndShowsTheCalendar) {
     EXPECT_TRUE(session.Messages().empty()) << session.Describe();
 }
 
+TEST_F(QuilloE2e, TheCloseBoxEndsTheProgramWithoutAQuestion) {
+    session.Start();
+    session.Eyes().AskToClose(session.MainWindow().id);
+    EXPECT_EQ(session.Program().WaitForExit(5s), 0) << session.Describe();
+    EXPECT_TRUE(session.Messages().empty()) << session.Describe();
+}
+
+// Added with the tool button, kept across runs, found with the tool button.
+TEST_F(QuilloE2e, APersonAddedIsFoundAfterTheNextStart) {
+    session.Start();
+    session.FocusMainWindow();
+    session.ClickClient(kAddToolButton.x, kAddToolButton.y);
+    ASSERT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kAddPanelSurface) == 0x0000FF; }))
+        << session.Describe();
+    const char* const typed[] = {"Vasile", "Ion", "0700", "vi@a.ro"};
+    for (int i = 0; i < 4; ++i) {
+        session.ClickClient(kAddBoxes[i].x, kAddBoxes[i].y);
+        session.Hands().Type(typed[i]);
+    }
+    session.ClickClient(kAddOk.x, kAddOk.y);
+    ASSERT_NO_FATAL_FAILURE(
+        AnswerBox("quillo", "Persoana a fost adaugata cu succes in baza de date."));
+    session.ClickClient(kExitToolButton.x, kExitToolButton.y);
+    ASSERT_NO_FATAL_FAILURE(
+        AnswerBox("Confirm", "Esti sigur ca vrei sa parasesti Varnel Quillo 1.0 ?", 0, 2));
+    ASSERT_NO_FATAL_FAILURE(AnswerBox("Information", "Iti multumesc ca mi-ai folosit programul !"));
+    ASSERT_EQ(session.Program().WaitForExit(5s), 0) << session.Describe();
+
+    session.Start();
+    session.FocusMainWindow();
+    session.ClickClient(kSurnameToolButton.x, kSurnameToolButton.y);
+    session.ClickClient(kSearchInput.x, kSearchInput.y);
+    session.Hands().Type("Vasile");
+    ASSERT_TRUE(ChangesAt(kResultsPanelSurface, [&] {
+        session.ClickClient(kSearchOk.x, kSearchOk.y);
+    })) << session.Describe();
+    EXPECT_EQ(ResultBoxTexts(), (std::vector<std::string>{"Vasile", "Ion", "0700", "vi@a.ro"}));
+}
+
 TEST_F(QuilloE2e, ExitAsksThenThanksAndEndsTheProgram) {
     session.Start();
     // "&No" keeps the program running.
-    PickMenuItem("alt+f", "i");
-    AnswerBox("Confirm", "Esti sigur ca vrei sa parasesti Varnel Quillo 1.0 ?", 1, 2);
+    ASSERT_NO_FATAL_FAILURE(PickMenuItem("alt+f", "i"));
+    ASSERT_NO_FATAL_FAILURE(
+        AnswerBox("Confirm", "Esti sigur ca vrei sa parasesti Varnel Quillo 1.0 ?", 1, 2));
     EXPECT_FALSE(session.Program().WaitForExit(300ms));
 
-    PickMenuItem("alt+f", "i");
-    AnswerBox("Confirm", "Esti sigur ca vrei sa parasesti Varnel Quillo 1.0 ?", 0, 2);
-    AnswerBox("Information", "Iti multumesc ca mi-ai folosit programul !");
+    ASSERT_NO_FATAL_FAILURE(PickMenuItem("alt+f", "i"));
+    ASSERT_NO_FATAL_FAILURE(
+        AnswerBox("Confirm", "Esti sigur ca vrei sa parasesti Varnel Quillo 1.0 ?", 0, 2));
+    ASSERT_NO_FATAL_FAILURE(AnswerBox("Information", "Iti multumesc ca mi-ai folosit programul !"));
     EXPECT_EQ(session.Program().WaitForExit(5s), 0) << session.Describe();
 }
 

@@ -48,19 +48,23 @@ std::string QuilloSession::ReadFile(const std::string& relative) const {
 }
 
 void QuilloSession::RemoveFile(const std::string& relative) const {
-    fs::remove(m_folder.Path() / relative);
+    fs::remove_all(m_folder.Path() / relative);
 }
 
-void QuilloSession::Start() {
-    m_server = std::make_unique<XServer>(m_folder.Path() / "xvfb.log");
-    m_eyes = std::make_unique<XObserver>(m_server->Display());
-    m_hands = std::make_unique<Xdotool>(m_server->Display());
+void QuilloSession::Start(const std::vector<std::string>& arguments) {
+    if (!m_server) {
+        m_server = std::make_unique<XServer>(m_folder.Path() / "xvfb.log");
+        m_eyes = std::make_unique<XObserver>(m_server->Display());
+        m_hands = std::make_unique<Xdotool>(m_server->Display());
+    }
+    m_program.reset();
 
     const fs::path runtime = m_folder.Path() / "runtime";
     fs::create_directories(runtime);
     ::chmod(runtime.c_str(), 0700);
     ChildProcess::Options options;
     options.arguments = {QUILLO_PROGRAM};
+    options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
     options.environment = {
         {"DISPLAY", m_server->Display()},
         {"QT_QPA_PLATFORM", "xcb"},
@@ -69,10 +73,20 @@ void QuilloSession::Start() {
         {"XDG_RUNTIME_DIR", runtime.string()},
         {"QUILLO_MESSAGE_LOG", (m_folder.Path() / "messages.log").string()},
     };
+    // Settings of the user's desktop that would change the program's look or size.
+    options.unset = {"QT_STYLE_OVERRIDE",
+                     "QT_QPA_PLATFORMTHEME",
+                     "QT_SCALE_FACTOR",
+                     "QT_SCREEN_SCALE_FACTORS",
+                     "QT_AUTO_SCREEN_SCALE_FACTOR",
+                     "QT_FONT_DPI",
+                     "QT_ENABLE_HIGHDPI_SCALING",
+                     "WAYLAND_DISPLAY"};
     options.workingFolder = m_folder.Path();
     options.outputFile = m_folder.Path() / "quillo.log";
     m_program = std::make_unique<ChildProcess>(options);
 
+    m_mainWindow = 0;
     const bool shown = WaitUntil([&] {
         for (const TopWindow& window : m_eyes->ShownWindows()) {
             if (window.name == kMainTitle) {
@@ -226,4 +240,11 @@ std::string QuilloSession::Describe() {
         text << "quillo: " << line << "\n";
     }
     return text.str();
+}
+
+void QuilloSession::SaveScreen(const std::filesystem::path& file) {
+    if (m_eyes) {
+        fs::create_directories(file.parent_path());
+        m_eyes->Capture(0, 0, XServer::kScreenWidth, XServer::kScreenHeight).SavePpm(file.string());
+    }
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ChildProcess.h"
@@ -29,13 +30,16 @@ class QuilloSession {
     QuilloSession();
     ~QuilloSession();
 
-    // The working folder, before and while the program runs.
+    // The working folder, before and while the program runs; a folder is removed whole.
     void WriteFile(const std::string& relative, std::string_view bytes) const;
     std::string ReadFile(const std::string& relative) const;
     void RemoveFile(const std::string& relative) const;
 
-    // Starts the X server and the program and waits until the main window is shown and drawn.
-    void Start();
+    // Starts the program, and the X server the first time, and waits until the main window is
+    // shown and drawn. Starting again runs the program anew in the same folder, on the same
+    // server, once the previous run has ended (or stops it first).
+    // `arguments` are given to the program after its name, as a user could type them.
+    void Start(const std::vector<std::string>& arguments = {});
 
     XObserver& Eyes() { return *m_eyes; }
     const Xdotool& Hands() const { return *m_hands; }
@@ -69,6 +73,8 @@ class QuilloSession {
 
     // The windows and messages now, for a failing check to show.
     std::string Describe();
+    // A picture of the whole screen, when the server is running.
+    void SaveScreen(const std::filesystem::path& file);
 
   private:
     TempFolder m_folder;

@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -51,12 +52,14 @@ int Picture::Count(std::uint32_t rgb) const {
     return count;
 }
 
-int Picture::Difference(const Picture& other) const {
-    int count = 0;
-    for (std::size_t i = 0; i < pixels.size() && i < other.pixels.size(); ++i) {
-        count += pixels[i] != other.pixels[i];
+void Picture::SavePpm(const std::string& path) const {
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << width << " " << height << "\n255\n";
+    for (const std::uint32_t pixel : pixels) {
+        const char rgb[3] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8),
+                             static_cast<char>(pixel)};
+        out.write(rgb, 3);
     }
-    return count;
 }
 
 XObserver::XObserver(const std::string& display) {
@@ -146,6 +149,19 @@ Picture XObserver::Capture(int x, int y, int width, int height) {
     }
     XDestroyImage(image);
     return picture;
+}
+
+void XObserver::AskToClose(unsigned long window) {
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window;
+    request.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+    request.xclient.format = 32;
+    request.xclient.data.l[0] =
+        static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+    request.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_display, window, False, NoEventMask, &request);
+    XFlush(m_display);
 }
 
 void XObserver::ClaimClipboard() {

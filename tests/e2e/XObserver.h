@@ -1,7 +1,8 @@
 #pragma once
 // What a person sees on an X display, read through the X library: the top-level windows with
-// their names, places and sizes, the screen's pixels, and the text on the clipboard. It only
-// looks; the input goes through xdotool (Xdotool.h).
+// their names, places and sizes, the screen's pixels, and the text on the clipboard. Besides
+// looking it does only what a window manager's close box would: ask a window to close. The
+// input goes through xdotool (Xdotool.h).
 
 #include <cstdint>
 #include <optional>
@@ -30,8 +31,8 @@ struct Picture {
 
     std::uint32_t At(int x, int y) const { return pixels[y * width + x]; }
     int Count(std::uint32_t rgb) const;
-    // How many pixels differ from the other picture of the same size.
-    int Difference(const Picture& other) const;
+    // Writes the picture as a binary PPM file, which most picture viewers open.
+    void SavePpm(const std::string& path) const;
 };
 
 class XObserver {
@@ -49,6 +50,9 @@ class XObserver {
     std::vector<TopWindow> ShownPopups();
 
     Picture Capture(int x, int y, int width, int height);
+
+    // Sends the window the request a window manager sends when its close box is clicked.
+    void AskToClose(unsigned long window);
 
     // Takes the clipboard, so that a copy made afterwards shows as a new holder.
     void ClaimClipboard();

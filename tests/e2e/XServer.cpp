@@ -62,8 +62,11 @@ XServer::XServer(const std::filesystem::path& logFile) {
     ChildProcess::Options options;
     const std::string size =
         std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
-    options.arguments = {"Xvfb",      "-displayfd", std::to_string(ready[1]), "-screen", "0", size,
-                         "-nolisten", "tcp"};
+    // Without -noreset the server starts over whenever its last client leaves, and refuses
+    // connections meanwhile.
+    options.arguments = {"Xvfb",      "-displayfd", std::to_string(ready[1]),
+                         "-screen",   "0",          size,
+                         "-nolisten", "tcp",        "-noreset"};
     options.outputFile = logFile;
     options.keepOpenFd = ready[1];
     try {

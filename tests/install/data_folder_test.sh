@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The user's data folder: which folder the launcher picks, that it is made from the shipped
 # defaults only when it does not exist, and that neither the launcher nor `make clean` ever
-# changes an existing one. The program is replaced by a stub that notes where it was started.
+# changes an existing one; and that the launcher and `make run` say plainly when there is no
+# display. The program is replaced by a stub that notes where it was started.
 # usage: data_folder_test.sh SOURCE_DIR LAUNCHER SHARE_DIR
 set -uo pipefail
 source_dir=$1
@@ -134,6 +135,17 @@ case_no_display_is_one_clear_line() {
   [[ $errors == *xvfb-run* ]] || fail "no hint how to go on: $errors"
   [ ! -e "$work/stub.log" ] || fail "the program was started"
   [ ! -e "$work/home/.local/share/quillo" ] || fail "the data folder was made"
+}
+
+case_make_run_without_display_is_one_clear_line() {
+  local errors status
+  errors=$(env -i PATH="$PATH" HOME="$work/home" \
+    make -s -C "$source_dir" run BUILD_DIR="$work/scratch-build" 2>&1 >/dev/null)
+  status=$?
+  [ "$status" -ne 0 ] || fail "exit status 0 without a display"
+  [ "$(printf '%s\n' "$errors" | wc -l)" -eq 1 ] || fail "not one line: $errors"
+  [[ $errors == *"xvfb-run ./make run"* ]] || fail "no hint how to go on: $errors"
+  [ ! -e "$work/scratch-build" ] || fail "the build started anyway"
 }
 
 for case_name in $(declare -F | awk '{print $3}' | grep '^case_'); do

@@ -247,6 +247,9 @@ class CloseWatch {
         m_changed.wait_for(lock, 5s, [&] { return !m_held; });
         lock.unlock();
         SDL_CloseAudioDevice(output);
+        lock.lock();
+        ++m_closed;
+        m_changed.notify_all();
     }
     void Release() {
         const std::lock_guard lock(m_lock);
@@ -256,6 +259,11 @@ class CloseWatch {
     std::vector<std::thread::id> Threads() {
         const std::lock_guard lock(m_lock);
         return m_threads;
+    }
+    // Whether `count` closes have been done, waiting at most 5 s for them.
+    bool WaitClosed(std::size_t count) {
+        std::unique_lock lock(m_lock);
+        return m_changed.wait_for(lock, 5s, [&] { return m_closed >= count; });
     }
     // The threads of the first `count` closes, once there are that many, waiting at most 5 s.
     std::vector<std::thread::id> WaitFor(std::size_t count) {
@@ -268,6 +276,7 @@ class CloseWatch {
     std::mutex m_lock;
     std::condition_variable m_changed;
     bool m_held;
+    std::size_t m_closed = 0;
     std::vector<std::thread::id> m_threads;
 };
 
@@ -304,6 +313,28 @@ TEST(SdlAudioDeviceTest, an_output_of_another_format_is_closed_off_the_calling_t
     const auto threads = watch.WaitFor(2);
     ASSERT_EQ(threads.size(), 2u) << "the last output was not closed with the device";
     EXPECT_NE(threads[1], std::this_thread::get_id());
+}
+
+// At the program's end the device waits a little for its output to close, and no longer: a
+// close that hangs in SDL is left to finish on the closing thread.
+TEST(SdlAudioDeviceTest, a_close_that_hangs_does_not_hold_up_the_devices_end) {
+    TempFolder folder;
+    folder.Write(std::string(kCueGlass), CueWave(kCueGlass));
+    // Shared with the closing thread, which outlives the device here.
+    const auto watch = std::make_shared<CloseWatch>(/*holdCloses=*/true);
+    const auto start = std::chrono::steady_clock::now();
+    {
+        SdlAudioDevice device([watch](std::uint32_t output) { watch->Record(output); });
+        const AudioOpenResult opened = device.Open(std::string(kCueGlass));
+        ASSERT_TRUE(opened.Ok()) << opened.Text;
+        EXPECT_TRUE(device.Play(opened.Id).Ok());
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, SdlAudioDevice::kEndGrace + 1s);
+    EXPECT_EQ(watch->WaitFor(1).size(), 1u) << "no close was asked for";
+    watch->Release();
+    EXPECT_TRUE(watch->WaitClosed(1)) << "the held close never finished";
+    // The device left SDL's audio started for the close; later tests choose their own driver.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 // SDL's dummy driver has room for one output only: sounds of every rate then play on it,

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,10 @@ std::vector<AddCase> AddCases() {
          {"Pop\n\r\nIon\r\n", "Ana\r\nDan\r\n", "0722\r\n0733\r\n", "a@x.ro\r\nd@y.ro\r\n"}},
         {"a_ctrl_z_tail_is_cut_and_the_new_end_looked_at",
          {"Pop\r\n\032junk", "Ana\032junk\r\n", "0722\r\n", "a@x.ro\r\n\032"},
+         {{"Ion", "Dan", "0733", "d@y.ro"}},
+         {"Pop\r\nIon\r\n", "Ana\r\nDan\r\n", "0722\r\n0733\r\n", "a@x.ro\r\nd@y.ro\r\n"}},
+        {"a_ctrl_z_before_the_last_128_bytes_ends_the_data_there_too",
+         {"Pop\r\n\032" + std::string(200, 'x'), "Ana\r\n", "0722\r\n", "a@x.ro\r\n"},
          {{"Ion", "Dan", "0733", "d@y.ro"}},
          {"Pop\r\nIon\r\n", "Ana\r\nDan\r\n", "0722\r\n0733\r\n", "a@x.ro\r\nd@y.ro\r\n"}},
         {"companions_a_crash_left_short_are_filled_up",
@@ -287,8 +292,8 @@ constexpr FaultRow kFaultRows[] = {
     {"device_error_at_its_sync", Fault::DeviceErrorAtItsSync, 1117, 1117},
 };
 
-// Sets up `fault` on person file `f`; answers a reader that holds the file, if any.
-std::unique_ptr<TLineFile> Arrange(Fault fault, const char* path, FaultyFileSystem& fs) {
+// Sets up `fault` on the person file at `path`; answers the reader that holds it, if any.
+std::unique_ptr<TLineFile> Arrange(Fault fault, const char* path, FaultyFileSystem& faulty) {
     switch (fault) {
         case Fault::Missing:
             fs::remove(path);
@@ -313,13 +318,13 @@ std::unique_ptr<TLineFile> Arrange(Fault fault, const char* path, FaultyFileSyst
             fs::create_symlink("/dev/zero", path);
             break;
         case Fault::DiskFullAtItsWrite:
-            fs.failWritePath = path;
+            faulty.failWritePath = path;
             break;
         case Fault::DiskFullAtItsClose:
-            fs.failClosePath = path;
+            faulty.failClosePath = path;
             break;
         case Fault::DeviceErrorAtItsSync:
-            fs.failSyncPath = path;
+            faulty.failSyncPath = path;
             break;
     }
     return nullptr;

@@ -52,11 +52,11 @@ class FaultyFileSystem : public FileSystem {
     const std::vector<std::string>& SyncedFolders() const { return m_syncedFolders; }
     std::size_t OpenFiles() const { return m_open.size(); }
 
-    int Open(const std::string& path, OpenMode mode, int& handle) override {
+    int Open(const std::string& path, OpenMode mode, int& handle, std::int64_t& size) override {
         if (!refuseOpenPath.empty() && path == refuseOpenPath) {
             return refuseOpenCode;
         }
-        const int code = m_real.Open(path, mode, handle);
+        const int code = m_real.Open(path, mode, handle, size);
         if (code == 0) {
             m_open[handle] = OpenFile{path, 0};
         }

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QRectF>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <iostream>
 
