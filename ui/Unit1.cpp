@@ -900,11 +900,7 @@ void TForm1::RunSearch(std::size_t row) {
         ComboBox1->InsertItem(0, TextCodec::ToScreen(EntryLabel(m_results.Slot(k))));
     }
     if (matches > 0) {
-        const TPersonRecord& first = m_results.Slot(1);
-        ShowStored(Edit6, first.Nume.View());
-        ShowStored(Edit7, first.Prenume.View());
-        ShowStored(Edit8, first.Numar.View());
-        ShowStored(Edit9, first.Mail.View());
+        ShowResult(m_results.Slot(1));  // the first match in file order, the bottom entry
         return;
     }
     Panel5->hide();
@@ -917,7 +913,10 @@ void TForm1::combochange(QObject*) {
         // The user's typing selected no entry: the boxes keep the person they show.
         return;
     }
-    const TPersonRecord& person = m_results.Slot(*slot);
+    ShowResult(m_results.Slot(*slot));
+}
+
+void TForm1::ShowResult(const TPersonRecord& person) {
     ShowStored(Edit6, person.Nume.View());
     ShowStored(Edit7, person.Prenume.View());
     ShowStored(Edit8, person.Numar.View());

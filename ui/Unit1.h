@@ -206,6 +206,8 @@ class TForm1 : public QMainWindow {
     void ArmSearch(std::size_t row);
     void RunSearch(std::size_t row);
     void HideSearchOkButtons();
+    // Shows one person in the results panel's four boxes.
+    void ShowResult(const TPersonRecord& person);
 
     QWidget* m_client;
     std::unique_ptr<TMessageBoxes> m_boxes;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,10 @@ struct StartUpFailure {
     std::function<void(QuilloSession&)> spoil;
     const char* report;
 };
+
+void PrintTo(const StartUpFailure& failure, std::ostream* out) {
+    *out << failure.name;
+}
 
 class QuilloStartUpFailure : public testing::TestWithParam<StartUpFailure> {
   protected:
