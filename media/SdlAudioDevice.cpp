@@ -36,12 +36,32 @@ std::string SdlErrorText() {
     return SDL_GetError();
 }
 
+// Moves what the stream has converted so far to the end of `out`, up to `maxBytes` in all.
+bool TakeConverted(SDL_AudioStream* stream, std::vector<std::uint8_t>& out, std::size_t maxBytes) {
+    const std::size_t available = static_cast<std::size_t>(SDL_AudioStreamAvailable(stream));
+    const std::size_t take = std::min(available, maxBytes - out.size());
+    if (take == 0) {
+        return true;
+    }
+    const std::size_t start = out.size();
+    out.resize(start + take);
+    const int got = SDL_AudioStreamGet(stream, out.data() + start, static_cast<int>(take));
+    if (got < 0) {
+        return false;
+    }
+    out.resize(start + static_cast<std::size_t>(got));
+    return true;
+}
+
 // Converts a loaded sound to the output's format into `out`, cut after kMaxConvertedSeconds.
 // Only as much of the sound as that needs is converted, so that a long file of a low rate
-// costs no more than a short one. False, with SDL's text in `failure`, when SDL cannot convert
-// it (a rate beyond its resampler, for one).
+// costs no more than a short one. The sound goes in by pieces of at most about a million
+// frames out, each taken out before the next goes in: handed over whole, a sound of a very low
+// rate comes out of SDL's resampler shorter than it is. False, with SDL's text in `failure`,
+// when SDL cannot convert it (a rate beyond its resampler, for one).
 bool ConvertSound(const SDL_AudioSpec& from, const SDL_AudioSpec& to, const Uint8* samples,
                   Uint32 length, std::vector<std::uint8_t>& out, AudioResult& failure) {
+    out.clear();
     SDL_ClearError();
     const AudioStream stream(
         SDL_NewAudioStream(from.format, from.channels, from.freq, to.format, to.channels, to.freq));
@@ -56,34 +76,30 @@ bool ConvertSound(const SDL_AudioSpec& from, const SDL_AudioSpec& to, const Uint
         return false;
     }
     const std::int64_t maxOutFrames = std::int64_t{SdlAudioDevice::kMaxConvertedSeconds} * to.freq;
+    const auto maxOutBytes = static_cast<std::size_t>(maxOutFrames * outFrameBytes);
     // The input frames that give the longest sound kept, and a few more for the resampler's
-    // look-ahead, whose output is cut off again below.
+    // look-ahead, whose output is cut off again.
     const std::int64_t neededInFrames = maxOutFrames * from.freq / to.freq + 64;
     const std::int64_t inBytes =
         std::min<std::int64_t>(length / inFrameBytes, neededInFrames) * inFrameBytes;
+    constexpr std::int64_t kPieceOutFrames = 1 << 20;
+    constexpr std::int64_t kPieceMaxBytes = 1 << 20;
+    const std::int64_t pieceBytes = std::clamp<std::int64_t>(kPieceOutFrames * from.freq / to.freq,
+                                                             1, kPieceMaxBytes / inFrameBytes) *
+                                    inFrameBytes;
 
-    constexpr std::int64_t kChunkBytes = 1 << 20;  // the stream takes an int of bytes at a time
-    for (std::int64_t done = 0; done < inBytes; done += kChunkBytes) {
-        const auto chunk = static_cast<int>(std::min(kChunkBytes, inBytes - done));
-        if (SDL_AudioStreamPut(stream.get(), samples + done, chunk) != 0) {
+    for (std::int64_t done = 0; done < inBytes && out.size() < maxOutBytes; done += pieceBytes) {
+        const auto piece = static_cast<int>(std::min(pieceBytes, inBytes - done));
+        if (SDL_AudioStreamPut(stream.get(), samples + done, piece) != 0 ||
+            !TakeConverted(stream.get(), out, maxOutBytes)) {
             failure = Failure(kAudioErrorFile, SdlErrorText());
             return false;
         }
     }
-    if (SDL_AudioStreamFlush(stream.get()) != 0) {
+    if (SDL_AudioStreamFlush(stream.get()) != 0 || !TakeConverted(stream.get(), out, maxOutBytes)) {
         failure = Failure(kAudioErrorFile, SdlErrorText());
         return false;
     }
-    const std::int64_t available = SDL_AudioStreamAvailable(stream.get());
-    const std::int64_t keep = std::min(available, maxOutFrames * outFrameBytes);
-    out.resize(static_cast<std::size_t>(keep));
-    const int got =
-        keep > 0 ? SDL_AudioStreamGet(stream.get(), out.data(), static_cast<int>(keep)) : 0;
-    if (got < 0) {
-        failure = Failure(kAudioErrorFile, SdlErrorText());
-        return false;
-    }
-    out.resize(static_cast<std::size_t>(got));
     return true;
 }
 

@@ -69,8 +69,10 @@ class SdlAudioDevice : public AudioDevice {
     static constexpr int kDefaultRate = 22050;
     static constexpr std::uint8_t kDefaultChannels = 1;
     // A converted sound is cut after this long: a file of a very low rate would otherwise grow
-    // without bound (at 1 Hz, every sample becomes 22050).
-    static constexpr int kMaxConvertedSeconds = 600;
+    // without bound (at 1 Hz, every sample becomes 22050), and its conversion would keep the
+    // window waiting. Nothing is lost that could be heard: the periodic cues, every 30 and 32
+    // seconds, cut off any sound long before.
+    static constexpr int kMaxConvertedSeconds = 60;
 
     // The buffer size this class asks SDL for at a sample rate: the largest power of two that
     // holds at most about 12 ms, so that a stopped sound falls silent well within 25 ms; never

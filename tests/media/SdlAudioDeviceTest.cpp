@@ -399,8 +399,9 @@ TEST(SdlAudioDeviceTest, a_very_low_rate_file_does_not_hold_up_the_next_cue_or_t
 // A very long file of a very low rate would grow beyond any memory when converted; it is cut.
 TEST(SdlAudioDeviceTest, a_converted_sound_is_cut_after_its_longest_length) {
     TempFolder folder;
-    const std::vector<std::int16_t> samples(2 * SdlAudioDevice::kMaxConvertedSeconds, 1000);
-    folder.Write(std::string(kCueFlame8), EncodeWave(samples, 1));  // twice the longest
+    // 10,000 seconds at 1 Hz: converted whole, 441 MB and seconds of work.
+    const std::vector<std::int16_t> samples(10000, 1000);
+    folder.Write(std::string(kCueFlame8), EncodeWave(samples, 1));
     SdlAudioDevice device;
     const auto start = std::chrono::steady_clock::now();
     const AudioOpenResult opened = device.Open(std::string(kCueFlame8));

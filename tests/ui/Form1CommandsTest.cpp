@@ -25,6 +25,7 @@
 #include "FormStandIns.h"
 #include "MonthCalendar.h"
 #include "PersonFiles.h"
+#include "StatusBar.h"
 #include "SystemColors.h"
 #include "Unit1.h"
 
@@ -240,6 +241,16 @@ TEST_F(Form1Commands, TheColourCommandAppliesAndSavesTheColour) {
     Trigger(form.get(), "Culoarebk1");
     EXPECT_EQ(m_boxes->boxes, (std::vector<RecordedBox>{{"error", "Invalid filename."}}));
     EXPECT_EQ(ClientColor(), QColor(0, 255, 0));
+}
+
+// The window's colour is the client area's; the status bar keeps its own button face.
+TEST_F(Form1Commands, TheWindowColourLeavesTheStatusBarAlone) {
+    form->SetColor(255);
+    const QImage window = form->ClientArea()->grab().toImage();
+    const QImage bar = form->StatusBar1->grab().toImage();
+    EXPECT_EQ(QColor(window.pixel(400, 300)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(bar.pixel(250, bar.height() / 2)),
+              QApplication::palette().color(QPalette::Button));
 }
 
 TEST_F(Form1Commands, TheCalendarCommandFlipsTheStoredFlag) {

@@ -1,5 +1,6 @@
 #include "StatusBar.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QSizeGrip>
 
@@ -34,7 +35,8 @@ QRect TStatusBar::PanelRect(int panel) const {
 
 void TStatusBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().window());
+    // The bar has a colour of its own, the button face, whatever colour the window is given.
+    painter.fillRect(rect(), QApplication::palette().color(QPalette::Button));
     const QColor shadow = palette().color(QPalette::Dark);
     const QColor light = palette().color(QPalette::Light);
     for (int i = 0; i < m_texts.size(); ++i) {
