@@ -426,6 +426,43 @@ TEST(SdlAudioDeviceTest, a_rate_sdl_cannot_convert_fails_the_open) {
     EXPECT_EQ(player.LastError(), kAudioErrorFile);
 }
 
+// The samples SDL's disk driver wrote into its file, 16-bit in the machine's byte order.
+std::vector<std::int16_t> PlayedSamples(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::int16_t> output(bytes.size() / 2);
+    std::memcpy(output.data(), bytes.data(), output.size() * 2);
+    return output;
+}
+
+// A sound of a rate too low for an output of its own is heard at its own length and loudness,
+// converted to the cues' rate.
+TEST(SdlAudioDeviceTest, a_sound_of_a_very_low_rate_plays_converted_for_its_length) {
+    TempFolder folder;
+    constexpr std::int16_t kLevel = 6000;
+    constexpr int kRate = 100;
+    constexpr double kSeconds = 0.3;
+    const std::vector<std::int16_t> samples(static_cast<std::size_t>(kRate * kSeconds), kLevel);
+    folder.Write(std::string(kCueFall2), EncodeWave(samples, kRate));
+    const auto played = folder.Path() / "played.raw";
+    {
+        const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+        const ScopedEnv file("SDL_DISKAUDIOFILE", played.string());
+        TMediaPlayer player;
+        player.PlayCue(kCueFall2);
+        ASSERT_TRUE(WaitForEnd(player)) << "the sound never ended";
+        std::this_thread::sleep_for(50ms);
+    }
+    const std::vector<std::int16_t> output = PlayedSamples(played);
+    const auto steady = std::count_if(output.begin(), output.end(), [](std::int16_t sample) {
+        return std::abs(sample - kLevel) <= kLevel / 100;
+    });
+    const auto expected = static_cast<std::ptrdiff_t>(kSeconds * kCueSampleRate);
+    // The resampler's filter rounds off both ends, a few input frames long at this rate.
+    EXPECT_GT(steady, expected * 7 / 10) << "of " << output.size() << " samples played";
+    EXPECT_LE(steady, expected);
+}
+
 // SDL's disk driver writes what it plays into a file, at the pace of a real sound card.
 TEST(SdlAudioDeviceTest, a_new_cue_cuts_the_sound_still_playing_and_plays_in_full) {
     TempFolder folder;
@@ -446,11 +483,7 @@ TEST(SdlAudioDeviceTest, a_new_cue_cuts_the_sound_still_playing_and_plays_in_ful
         std::this_thread::sleep_for(50ms);
     }
 
-    std::ifstream in(played, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::vector<std::int16_t> output(bytes.size() / 2);
-    std::memcpy(output.data(), bytes.data(), output.size() * 2);
-
+    const std::vector<std::int16_t> output = PlayedSamples(played);
     std::size_t firstCount = 0, secondCount = 0, lastFirst = 0, firstSecond = output.size();
     for (std::size_t i = 0; i < output.size(); ++i) {
         if (output[i] == kFirst) {
