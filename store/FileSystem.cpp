@@ -110,11 +110,8 @@ int PosixFileSystem::Open(const std::string& path, OpenMode mode, int& handle, s
         ::close(fd);
         return kErrorAccessDenied;
     }
-    if (::fcntl(fd, F_SETFL, 0) != 0) {  // reads and writes wait again, as usual
-        const int error = errno;
-        ::close(fd);
-        return CodeForErrno(error);
-    }
+    // O_NONBLOCK stays set: on a regular file it changes nothing (its reads and writes never
+    // wait), so clearing it would cost a call on every open and gain nothing.
 
     // The lock comes before the file is emptied, so a second copy of the program that is
     // refused the file leaves the first copy's data alone.
