@@ -112,7 +112,21 @@ TEST_F(Form1Search, EachPromptArmsTheBoxWithItsOwnOkButton) {
 }
 
 TEST_F(Form1Search, AMatchListsTheNewestOnTopAndShowsTheFirst) {
-    Search("Nume1", "Button7", "Pop");
+    // What the user sees as the cue starts: the search box still armed, no results yet.
+    Trigger(form.get(), "Tot1");
+    form->Button2->click();
+    Trigger(form.get(), "Nume1");
+    std::vector<std::string> atCue;
+    m_audio.onOpen = [&](const std::string&) {
+        atCue.push_back(std::string(form->Panel5->isVisible() ? "results " : "") +
+                        (form->GroupBox1->isVisible() ? "box " : "") +
+                        std::to_string(form->ComboBox1->Count()));
+    };
+    m_audio.calls.clear();
+    TypeInto(form.get(), "Edit5", "Pop");
+    Click(form.get(), "Button7");
+    m_audio.onOpen = nullptr;
+    EXPECT_EQ(atCue, std::vector<std::string>{"box 0"});
     EXPECT_EQ(OpenedCues(), std::vector<std::string>{"wavfiles/glass.wav"});
     EXPECT_EQ(form->Player().Display(), form->panel1);
     EXPECT_TRUE(form->Panel5->isVisible());

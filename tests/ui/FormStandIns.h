@@ -65,12 +65,16 @@ class RecordingAudioDevice : public AudioDevice {
         std::vector<std::string> calls;  // "open <file>", "play <id>", "close <id>"
         std::set<std::string> missing;   // files whose open fails
         std::string failureText;         // the sound system's text for them, when not the usual
+        std::function<void(const std::string&)> onOpen;  // runs as a file is opened
     };
 
     explicit RecordingAudioDevice(Log& log) : m_log(log) {}
 
     AudioOpenResult Open(const std::string& fileName) override {
         m_log.calls.push_back("open " + fileName);
+        if (m_log.onOpen) {
+            m_log.onOpen(fileName);
+        }
         AudioOpenResult result;
         if (m_log.missing.count(fileName)) {
             result.Code = 2;
