@@ -13,6 +13,8 @@ namespace {
 constexpr std::size_t kReadBufferSize = 64 * 1024;
 constexpr std::size_t kWriteBufferSize = 64 * 1024;
 constexpr std::size_t kMaxNumberToken = 32;
+// OpenAppend looks for a Ctrl-Z among this many bytes at the end of a file.
+constexpr std::size_t kAppendCutWindow = 128;
 constexpr char kCR = '\r';
 
 void Check(int code) {
@@ -144,7 +146,7 @@ void TLineFile::CutAtCtrlZ() {
         }
         length += got;
     }
-    const std::size_t cut = AppendCutInTail(std::string_view(tail, length));
+    const std::size_t cut = DataLength(std::string_view(tail, length));
     if (cut != length) {
         size = start + static_cast<std::int64_t>(cut);
         Check(m_fileSystem.Truncate(m_handle, size));
@@ -359,15 +361,15 @@ void TLineFile::Release() noexcept {
     m_pending.clear();
 }
 
-std::size_t AppendCutInTail(std::string_view tail) {
-    const std::size_t ctrlZ = tail.find(kCtrlZ);
-    return ctrlZ == std::string_view::npos ? tail.size() : ctrlZ;
+std::size_t DataLength(std::string_view bytes) {
+    const std::size_t ctrlZ = bytes.find(kCtrlZ);
+    return ctrlZ == std::string_view::npos ? bytes.size() : ctrlZ;
 }
 
 // Every CR ends a line, and an LF right after it belongs to that line end, so the lines are the
 // CRs plus a last line that has no line end of its own.
 std::size_t CountLines(std::string_view bytes) {
-    const std::string_view data = bytes.substr(0, bytes.find(kCtrlZ));
+    const std::string_view data = bytes.substr(0, DataLength(bytes));
     const auto lineEnds = static_cast<std::size_t>(std::count(data.begin(), data.end(), kCR));
     return lineEnds + (EndsWithLineEnd(data) ? 0 : 1);
 }

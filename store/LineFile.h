@@ -88,13 +88,8 @@ class TLineFile {
 // The byte that ends the data of a line file wherever it stands.
 inline constexpr char kCtrlZ = 0x1A;
 
-// OpenAppend looks for a Ctrl-Z among this many bytes at the end of a file.
-inline constexpr std::size_t kAppendCutWindow = 128;
-
-// Where OpenAppend sets the end of a file whose last bytes are `tail` (its last
-// kAppendCutWindow bytes, or the whole file when it is shorter), counted from the start of
-// `tail`: at the first Ctrl-Z in it, or after all of it.
-std::size_t AppendCutInTail(std::string_view tail);
+// How many of `bytes` are data: up to the first Ctrl-Z, or all of them.
+std::size_t DataLength(std::string_view bytes);
 
 // How many lines a reader finds in `bytes`, the whole content of a line file, counted the way
 // AtEnd and ReadTextLine count them: up to the first Ctrl-Z, a last line without line end

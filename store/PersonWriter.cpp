@@ -108,7 +108,7 @@ struct Append {
 // empty ones, so that the field lands on line linesWanted+1.
 Append PlanAppend(const std::string& content, std::size_t linesWanted, std::string_view field) {
     const std::string_view bytes(content);
-    const std::size_t at = AppendCutInTail(bytes);
+    const std::size_t at = DataLength(bytes);
 
     Append append;
     append.at = static_cast<std::int64_t>(at);

@@ -328,12 +328,6 @@ QPixmap SearchGlyph(const QString& letter) {
     });
 }
 
-QPixmap BookIcon(int size) {
-    return Glyph(size, size, [size](QPainter& p) {
-        Motif(p, QRectF(0, 0, size, size), [](QPainter& q) { DrawBook(q, SoftBook); });
-    });
-}
-
 }  // namespace
 
 namespace Artwork {
@@ -464,10 +458,16 @@ QPixmap ExitGlyph() {
     });
 }
 
+QImage BookPicture(int size) {
+    return Drawn(Canvas(size, size), true, [size](QPainter& p) {
+        Motif(p, QRectF(0, 0, size, size), [](QPainter& q) { DrawBook(q, SoftBook); });
+    });
+}
+
 QIcon WindowIcon() {
     QIcon icon;
     for (int size : {32, 20, 16}) {
-        icon.addPixmap(BookIcon(size));
+        icon.addPixmap(QPixmap::fromImage(BookPicture(size)));
     }
     return icon;
 }

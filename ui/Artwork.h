@@ -7,6 +7,7 @@
 // the about box's picture is in true colour on a transparent background.
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
 namespace Artwork {
@@ -35,5 +36,8 @@ QPixmap ExitGlyph();             // 16 x 16: an open door and an arrow leading o
 
 // The window icon, an address book, with 32 x 32, 20 x 20 and 16 x 16 images.
 QIcon WindowIcon();
+// The same address book at any size, in true colour on a transparent background; the desktop's
+// icons are drawn from it. Needs no application object.
+QImage BookPicture(int size);
 
 }  // namespace Artwork

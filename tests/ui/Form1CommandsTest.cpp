@@ -53,15 +53,9 @@ class Form1Commands : public testing::Test, protected FormWithStandIns {
         return shown;
     }
 
-    // The cue files opened since the last look, each with whether the add panel was the
-    // player's display.
+    // The cue files opened since the last look.
     std::vector<std::string> Cues() {
-        std::vector<std::string> cues;
-        for (const std::string& call : m_audio.calls) {
-            if (call.rfind("open ", 0) == 0) {
-                cues.push_back(call.substr(5));
-            }
-        }
+        std::vector<std::string> cues = m_audio.Opened();
         m_audio.calls.clear();
         return cues;
     }
@@ -293,10 +287,7 @@ class StartUpWindow : public FormWithStandIns {
     bool Start() { return ShowAndStart(); }
     TForm1& Form() { return *form; }
     const std::vector<RecordedBox>& Boxes() const { return m_boxes->boxes; }
-    int OpenedCues() const {
-        return static_cast<int>(
-            std::count(m_audio.calls.begin(), m_audio.calls.end(), "open wavfiles/musicaop.wav"));
-    }
+    std::vector<std::string> OpenedCues() const { return m_audio.Opened(); }
 
   private:
     void Prepare(const char* file, const char* bytes) {
@@ -360,7 +351,9 @@ TEST(Form1StartUp, StartUpAppliesTheStoredSettingsThenPlaysTheOpeningCue) {
         EXPECT_EQ(form.ClientArea()->palette().color(QPalette::Window), row.color) << row.name;
         EXPECT_EQ(form.Calendar1->isVisible(), row.calendarShown) << row.name;
         EXPECT_EQ(fixture.Boxes(), row.boxes) << row.name;
-        EXPECT_EQ(fixture.OpenedCues(), row.cue ? 1 : 0) << row.name;
+        EXPECT_EQ(fixture.OpenedCues(), row.cue ? std::vector<std::string>{"wavfiles/musicaop.wav"}
+                                                : std::vector<std::string>{})
+            << row.name;
     }
 }
 

@@ -44,15 +44,7 @@ class Form1Search : public testing::Test, protected FormWithStandIns {
         Click(form.get(), ok);
     }
 
-    std::vector<std::string> OpenedCues() const {
-        std::vector<std::string> cues;
-        for (const std::string& call : m_audio.calls) {
-            if (call.rfind("open ", 0) == 0) {
-                cues.push_back(call.substr(5));
-            }
-        }
-        return cues;
-    }
+    std::vector<std::string> OpenedCues() const { return m_audio.Opened(); }
 
     QStringList Entries() const {
         QStringList labels;

@@ -16,6 +16,7 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QTest>
+#include <filesystem>
 #include <stdexcept>
 
 #include "AudioDevice.h"
@@ -66,6 +67,17 @@ class RecordingAudioDevice : public AudioDevice {
         std::set<std::string> missing;   // files whose open fails
         std::string failureText;         // the sound system's text for them, when not the usual
         std::function<void(const std::string&)> onOpen;  // runs as a file is opened
+
+        // The files opened, oldest first.
+        std::vector<std::string> Opened() const {
+            std::vector<std::string> files;
+            for (const std::string& call : calls) {
+                if (call.rfind("open ", 0) == 0) {
+                    files.push_back(call.substr(5));
+                }
+            }
+            return files;
+        }
     };
 
     explicit RecordingAudioDevice(Log& log) : m_log(log) {}
@@ -122,14 +134,10 @@ class StandInColorChooser : public TColorChooser {
     }
 };
 
-// The database folder as a fresh install ships it: four empty person files, the button-face
-// colour and the calendar shown.
-inline void WriteShippedDatabase(const TempFolder& folder) {
-    for (const char* file : {"nume.txt", "prenume.txt", "numere.txt", "mail.txt"}) {
-        folder.Write(std::string("database/") + file, "");
-    }
-    folder.Write("database/options.txt", "-2147483633\r\n");
-    folder.Write("database/vizualizeaza.txt", "1\r\n");
+// The database folder the program ships, copied into the test's folder.
+inline void CopyShippedDatabase(const TempFolder& folder) {
+    std::filesystem::copy(QUILLO_DEFAULTS_DIR "/database", folder.Path() / "database",
+                          std::filesystem::copy_options::recursive);
 }
 
 // A main window wired to the stand-ins, in a fresh current folder of its own that holds the
@@ -137,7 +145,7 @@ inline void WriteShippedDatabase(const TempFolder& folder) {
 class FormWithStandIns {
   protected:
     FormWithStandIns() {
-        WriteShippedDatabase(m_folder);
+        CopyShippedDatabase(m_folder);
         TFormServices services;
         auto boxes = std::make_unique<RecordingMessageBoxes>();
         m_boxes = boxes.get();
