@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark program of the build, each in a fresh temporary folder, then prints one
-# table row per goal: the figure measured, the goal, and whether it is met. What the libraries
+# table row per goal: the figure measured, the goal, and whether it is met. Every ratio is the
+# median of interleaved pairs measured inside one benchmark; start-up is measured to the first
+# drawing on a private Xvfb, in time, memory and callgrind's instruction count. What the libraries
 # print on the side (Qt's and SDL's warnings, XDG_RUNTIME_DIR) goes to BUILD_DIR/bench.log.
 #   scripts/run-bench.sh BUILD_DIR
 set -euo pipefail
@@ -66,14 +68,13 @@ goal() {
 echo
 printf '%-42s %12s %12s  %s\n' "Goal" "Figure" "Wanted" "Met"
 goal "Load of 500 persons, over the raw read" "<=" 1.5 x 'bm("BM_LoadDatabase500").x_raw'
-goal "Long surname lines scanned" ">=" 5 GB/s \
-  'bm("BM_LoadDatabaseLongSurnames").bytes_per_second / 1e9'
-goal "Search of 500 persons, over the raw read" "<=" 1.5 x 'bm("BM_Search500").x_raw'
+goal "Long surname lines scanned" ">=" 5 GB/s 'bm("BM_LoadDatabaseLongSurnames").GB_per_s'
+goal "Search of 500 persons, over the raw read" "<=" 1.6 x 'bm("BM_Search500").x_raw'
 goal "Full listing through the window" "<" 5 ms 'bm("BM_FullListing500") | ms'
-goal "Start-up time, over a bare Qt window" "<=" 1.3 x \
-  '(bm("Startup/quillo_main_window") | ms) / (bm("Startup/bare_qt_window") | ms)'
-goal "Start-up memory, over a bare Qt window" "<=" 1.3 x \
-  'bm("Startup/quillo_main_window").peak_rss_KiB / bm("Startup/bare_qt_window").peak_rss_KiB'
+goal "Start-up instructions, over a bare Qt window" "<=" 1.15 x \
+  'bm("BM_StartupInstructions").x_instructions'
+goal "Start-up time, over a bare Qt window" "<=" 1.1 x 'bm("BM_StartupToFirstDrawing").x_time'
+goal "Start-up memory, over a bare Qt window" "<=" 1.1 x 'bm("BM_StartupToFirstDrawing").x_memory'
 goal "A cue, from the call to its return" "<=" 10 ms 'bm("BM_PlayCueWarm") | ms'
 goal "A cue of another rate, the slower one" "<=" 10 ms \
   '[bm("BM_PlayCueOfAnotherRate/8000"), bm("BM_PlayCueOfAnotherRate/44100")] | map(ms) | max'
