@@ -76,6 +76,8 @@ goal "Start-up instructions, over a bare Qt window" "<=" 1.15 x \
 goal "Start-up time, over a bare Qt window" "<=" 1.1 x 'bm("BM_StartupToFirstDrawing").x_time'
 goal "Start-up memory, over a bare Qt window" "<=" 1.1 x 'bm("BM_StartupToFirstDrawing").x_memory'
 goal "A cue, from the call to its return" "<=" 10 ms 'bm("BM_PlayCueWarm") | ms'
+goal "A cue after a quiet spell (output reopened)" "<=" 10 ms 'bm("BM_PlayCueAfterQuietSpell") | ms'
+goal "Audio wake-ups while idle, per second" "<" 1 /s 'bm("BM_AudioWakeupsWhileIdle/closed:1").wakeups_per_s'
 goal "A cue of another rate, the slower one" "<=" 10 ms \
   '[bm("BM_PlayCueOfAnotherRate/8000"), bm("BM_PlayCueOfAnotherRate/44100")] | map(ms) | max'
 goal "A cut-off, the stop plus one buffer" "<=" 25 ms \
