@@ -1,4 +1,4 @@
-# The controls Qt lacks (in controls/) and the pictures drawn by our code, compiled into quillo_ui.
+# The controls Qt lacks (in controls/) and the pictures the build drew, compiled into quillo_ui.
 set(QUILLO_UI_CONTROLS
   ${CMAKE_CURRENT_LIST_DIR}/Artwork.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls/Bevel.cpp

@@ -22,7 +22,9 @@
 #include "Artwork.h"
 #include "Bevel.h"
 #include "BevelPanel.h"
+#include "EmbeddedPictures.h"
 #include "MonthCalendar.h"
+#include "PictureDrawing.h"
 #include "SimpleComboBox.h"
 
 namespace {
@@ -704,6 +706,25 @@ TEST(ArtworkExtrasTest, WindowIconHasThreeSizes) {
         EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
         EXPECT_EQ(icon.pixmap(side).size(), QSize(side, side));
     }
+}
+
+// The program shows the pictures the build drew: each is, pixel for pixel and in its format and
+// colours, what the drawing gives on this machine, and what the program shows of it is that
+// drawing shown.
+TEST(ArtworkExtrasTest, EveryKeptPictureIsItsDrawing) {
+    for (int i = 0; i < kPictureCount; ++i) {
+        SCOPED_TRACE("picture " + std::to_string(i));
+        const QImage drawn = PictureDrawing::Draw(static_cast<TPicture>(i));
+        const QImage kept = EmbeddedImage(static_cast<TPicture>(i));
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_EQ(kept.format(), drawn.format());
+        EXPECT_EQ(kept.colorTable(), drawn.colorTable());
+        EXPECT_TRUE(kept == drawn);
+    }
+    EXPECT_EQ(Artwork::MainPicture().toImage(),
+              QPixmap::fromImage(PictureDrawing::MainPicture()).toImage());
+    EXPECT_EQ(Artwork::WindowIcon().pixmap(20).toImage(),
+              QPixmap::fromImage(PictureDrawing::BookPicture(20)).toImage());
 }
 
 }  // namespace
