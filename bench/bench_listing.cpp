@@ -12,6 +12,7 @@
 #include "MessageBoxes.h"
 #include "PersonFolders.h"
 #include "SimpleComboBox.h"
+#include "StatusBar.h"
 #include "Unit1.h"
 
 namespace {
@@ -50,6 +51,27 @@ void BM_FullListing500(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FullListing500)->Unit(benchmark::kMillisecond);
+
+// One tick of the status clock as the window paints it: a new time in its panel, then the
+// painting that follows. Only the clock's panel has changed.
+void BM_ClockTickPainted(benchmark::State& state) {
+    const InFolder here(MakeDatabase("listing500"));
+    TFormServices services;
+    services.Boxes = std::make_unique<SilentMessageBoxes>();
+    TForm1 form(std::move(services));
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) {
+        state.SkipWithError("the window did not show");
+        return;
+    }
+    QApplication::processEvents();
+    int tick = 0;
+    for (auto _ : state) {
+        form.StatusBar1->SetPanelText(1, (++tick % 2) != 0 ? "12:00:01" : "12:00:02");
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ClockTickPainted)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
