@@ -71,6 +71,7 @@ goal "Load of 500 persons, over the raw read" "<=" 1.5 x 'bm("BM_LoadDatabase500
 goal "Long surname lines scanned" ">=" 5 GB/s 'bm("BM_LoadDatabaseLongSurnames").GB_per_s'
 goal "Search of 500 persons, over the raw read" "<=" 1.6 x 'bm("BM_Search500").x_raw'
 goal "Full listing through the window" "<" 5 ms 'bm("BM_FullListing500") | ms'
+goal "Full listing, click to painted" "<=" 4 ms 'bm("BM_FullListingPainted500") | ms'
 goal "Start-up instructions, over a bare Qt window" "<=" 1.15 x \
   'bm("BM_StartupInstructions").x_instructions'
 goal "Start-up time, over a bare Qt window" "<=" 1.1 x 'bm("BM_StartupToFirstDrawing").x_time'
