@@ -23,9 +23,18 @@ void WriteBytes(std::ostream& out, const unsigned char* bytes, qsizetype count) 
     out << '\n';
 }
 
+// Qt's notes about the session it runs in (no runtime folder, no display) are no concern of a
+// build step; its errors still show.
+void OnlyErrors(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        std::cerr << "make_pictures: " << message.toStdString() << "\n";
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    qInstallMessageHandler(OnlyErrors);
     if (argc != 2) {
         std::cerr << "usage: make_pictures OUTPUT.cpp\n";
         return 2;
