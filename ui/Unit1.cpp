@@ -21,6 +21,7 @@
 #include "Bevel.h"
 #include "BevelPanel.h"
 #include "CalendarFlag.h"
+#include "CodePageValidator.h"
 #include "ColorDialog.h"
 #include "CueFiles.h"
 #include "Fonts.h"

@@ -3,10 +3,11 @@
 // back. The files hold the Windows-1250 code page (the ANSI code page of a Romanian Windows
 // desktop). Every byte 0 to 255 has a character, so decoding never loses anything; encoding
 // accepts only what the code page holds, after turning the comma-below letters that Romanian
-// keyboards on Linux type into the cedilla letters the code page has.
+// keyboards on Linux type into the cedilla letters the code page has. It needs Qt Core only, so
+// that the window and the command-line companion share it; the text boxes' validator lives with
+// the window.
 
 #include <QString>
-#include <QValidator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,13 +25,3 @@ QString WithCedillas(QString text);
 bool CanStore(const QString& text);
 
 }  // namespace TextCodec
-
-// Keeps a text box to what the files can store: the comma-below letters become cedilla
-// letters as they are typed, and any other character the code page lacks is refused.
-class TCodePageValidator : public QValidator {
-    Q_OBJECT
-
-  public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& pos) const override;
-};

@@ -87,8 +87,3 @@ bool CanStore(const QString& text) {
 }
 
 }  // namespace TextCodec
-
-QValidator::State TCodePageValidator::validate(QString& input, int& /*pos*/) const {
-    input = TextCodec::WithCedillas(input);
-    return TextCodec::CanStore(input) ? Acceptable : Invalid;
-}
