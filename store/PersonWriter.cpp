@@ -93,41 +93,92 @@ class PersonFileSet {
     std::vector<std::size_t> m_touched;
 };
 
-// What an add writes to one person file whose content is `content`: where it starts writing,
-// and the bytes from there on.
-struct Append {
+// What a change writes to one person file: from `at` on, the file's bytes become `bytes`.
+struct FileChange {
     std::int64_t at = 0;
     std::string bytes;
 };
 
-// Starts where the data ends: at the end of the file, or at its first Ctrl-Z wherever it stands.
-// OpenAppend cuts only a Ctrl-Z among the last 128 bytes; a person appended after an earlier
-// one would be stored and never read, while the add said it was stored. What the cut drops lies
-// after a Ctrl-Z, where nothing is ever read. A last line without line end is ended first, so
-// that its person keeps the field; a file with fewer than `linesWanted` lines is filled with
-// empty ones, so that the field lands on line linesWanted+1.
-Append PlanAppend(const std::string& content, std::size_t linesWanted, std::string_view field) {
-    const std::string_view bytes(content);
-    const std::size_t at = DataLength(bytes);
+// Where line `line` (counted from 0) starts in `data`, which holds more lines than that.
+std::size_t LineStart(std::string_view data, std::size_t line) {
+    std::size_t at = 0;
+    for (std::size_t n = 0; n < line; ++n) {
+        at = data.find('\r', at) + 1;
+        if (at < data.size() && data[at] == '\n') {
+            ++at;
+        }
+    }
+    return at;
+}
 
-    Append append;
-    append.at = static_cast<std::int64_t>(at);
-    if (!EndsWithLineEnd(bytes.substr(0, at))) {
-        append.bytes += kLineEnd;
+// Puts `block`, whole lines, on line `line` (counted from 0) of a person file whose content is
+// `content`, where the surname file has its new persons.
+//
+// A file with no more lines than that gets the block where its data ends: at the end of the
+// file, or at its first Ctrl-Z wherever it stands. OpenAppend cuts only a Ctrl-Z among the last
+// 128 bytes; a person appended after an earlier one would be stored and never read, while the
+// add said it was stored. What the cut drops lies after a Ctrl-Z, where nothing is ever read. A
+// last line without line end is ended first, so that its person keeps the field, and a file
+// with fewer lines is filled with empty ones first.
+//
+// A file with more lines (an outside edit) gets the block inserted before its line `line`, so
+// that the new persons' fields stand with their surnames; its extra lines follow unchanged.
+FileChange PlanLines(const std::string& content, std::size_t line, std::string_view block) {
+    const std::string_view bytes(content);
+    const std::string_view data = bytes.substr(0, DataLength(bytes));
+    const std::size_t lines = CountLines(data);
+
+    FileChange change;
+    if (lines > line) {
+        const std::size_t at = LineStart(data, line);
+        change.at = static_cast<std::int64_t>(at);
+        change.bytes.reserve(block.size() + bytes.size() - at);
+        change.bytes += block;
+        change.bytes += bytes.substr(at);
+        return change;
     }
-    for (std::size_t lines = CountLines(bytes); lines < linesWanted; ++lines) {
-        append.bytes += kLineEnd;
+    change.at = static_cast<std::int64_t>(data.size());
+    if (!EndsWithLineEnd(data)) {
+        change.bytes += kLineEnd;
     }
-    append.bytes += field;
-    append.bytes += kLineEnd;
-    return append;
+    for (std::size_t n = lines; n < line; ++n) {
+        change.bytes += kLineEnd;
+    }
+    change.bytes += block;
+    return change;
+}
+
+bool IsControlCharacter(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+// A CR or an LF would split a field over two lines and put every later person out of step, a
+// Ctrl-Z would hide every later person; the other control characters have no place in a field
+// either. Refused here, before any file is opened, whoever the caller is.
+void RefuseControlCharacters(const std::vector<TPersonFields>& persons) {
+    for (const TPersonFields& fields : persons) {
+        for (const std::string& field : fields) {
+            if (std::any_of(field.begin(), field.end(), IsControlCharacter)) {
+                throw EInOutError(kErrorControlCharacter);
+            }
+        }
+    }
 }
 
 }  // namespace
 
 PersonWriter::PersonWriter(FileSystem& fileSystem) : m_fileSystem(fileSystem) {}
 
-TAddResult PersonWriter::Add(const std::array<std::string, 4>& fields) {
+TAddResult PersonWriter::Add(const TPersonFields& fields) {
+    return AddMany({fields});
+}
+
+TAddResult PersonWriter::AddMany(const std::vector<TPersonFields>& persons) {
+    RefuseControlCharacters(persons);
+    if (persons.empty()) {
+        return TAddResult::Added;
+    }
     PersonFileSet files(m_fileSystem);
     for (std::size_t i = 0; i < kFileCount; ++i) {
         files.Check(files[i].OpenExisting());
@@ -137,18 +188,23 @@ TAddResult PersonWriter::Add(const std::array<std::string, 4>& fields) {
         files.Check(files[i].ReadAll(contents[i]));
     }
 
-    const std::size_t persons = CountLines(contents[kSurname]);
-    if (persons >= MaxPersons) {
+    const std::size_t stored = CountLines(contents[kSurname]);
+    if (persons.size() > MaxPersons || stored > MaxPersons - persons.size()) {
         return TAddResult::DatabaseFull;
     }
-    std::array<Append, kFileCount> appends;
+    std::array<FileChange, kFileCount> changes;
     for (std::size_t i = 0; i < kFileCount; ++i) {
-        appends[i] = PlanAppend(contents[i], i == kSurname ? 0 : persons, fields[i]);
-        files[i].KeepForPutBack(appends[i].at,
-                                contents[i].substr(static_cast<std::size_t>(appends[i].at)));
+        std::string block;
+        for (const TPersonFields& fields : persons) {
+            block += fields[i];
+            block += kLineEnd;
+        }
+        changes[i] = PlanLines(contents[i], stored, block);
+        files[i].KeepForPutBack(changes[i].at,
+                                contents[i].substr(static_cast<std::size_t>(changes[i].at)));
     }
-    files.Commit(kSurnameFirst, [&appends](HeldFile& file, std::size_t i) {
-        return file.ReplaceFrom(appends[i].at, appends[i].bytes);
+    files.Commit(kSurnameFirst, [&changes](HeldFile& file, std::size_t i) {
+        return file.ReplaceFrom(changes[i].at, changes[i].bytes);
     });
     return TAddResult::Added;
 }

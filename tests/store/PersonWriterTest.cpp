@@ -51,6 +51,11 @@ PersonFileState StateOf(const PersonFileBytes& bytes) {
 }
 
 const PersonFileState kFourEmptyFiles = StateOf({"", "", "", ""});
+constexpr std::size_t kFileCount = std::size(kPersonFiles);
+
+PersonFileBytes kAlignedTwo() {
+    return BytesOf({{"Pop", "Ana", "0722", "a"}, {"Ion", "Dan", "0733", "d"}});
+}
 
 // ---------------------------------------------------------------------------------------------
 // The bytes an add writes
@@ -110,10 +115,10 @@ std::vector<AddCase> AddCases() {
          {{"Man", "Eva", "0755", "e@z.ro"}},
          {"Pop\r\nIon\r\nLup\r\nMan\r\n", "Ana\r\nDan\r\n\r\nEva\r\n", "0722\r\n\r\n\r\n0755\r\n",
           "\r\n\r\n\r\ne@z.ro\r\n"}},
-        {"a_longer_companion_is_left_alone",
+        {"a_longer_companion_gets_the_field_on_the_new_persons_line",
          {"Pop\r\n", "Ana\r\nDan\r\n", "0722\r\n", "a@x.ro\r\n"},
          {{"Ion", "Eva", "0733", "d@y.ro"}},
-         {"Pop\r\nIon\r\n", "Ana\r\nDan\r\nEva\r\n", "0722\r\n0733\r\n", "a@x.ro\r\nd@y.ro\r\n"}},
+         {"Pop\r\nIon\r\n", "Ana\r\nEva\r\nDan\r\n", "0722\r\n0733\r\n", "a@x.ro\r\nd@y.ro\r\n"}},
     };
 }
 
@@ -133,6 +138,94 @@ TEST(PersonWriterTest, AnAddAppendsOneLineToEachFile) {
             EXPECT_EQ(fs.OpenFiles(), 0u);
         }
     }
+}
+
+struct BatchCase {
+    const char* name;
+    PersonFileBytes before;
+    std::vector<PersonFields> added;
+    PersonFileBytes after;
+};
+
+TEST(PersonWriterTest, ABatchAddWritesEveryPersonInOrderInOneStep) {
+    const BatchCase cases[] = {
+        {"after_persons_in_step",
+         {"Pop\r\n", "Ana\r\n", "0722\r\n", "a\r\n"},
+         {{"Ion", "Dan", "0733", "d"}, {"Lup", "Eva", "0744", "e"}},
+         {"Pop\r\nIon\r\nLup\r\n", "Ana\r\nDan\r\nEva\r\n", "0722\r\n0733\r\n0744\r\n",
+          "a\r\nd\r\ne\r\n"}},
+        {"short_and_long_companions",
+         {"Pop\r\nIon", "Ana\r\n", "0722\r\n0733\r\nx\r\ny", ""},
+         {{"Lup", "Eva", "0744", "e"}, {"Man", "Ada", "0755", "m"}},
+         {"Pop\r\nIon\r\nLup\r\nMan\r\n", "Ana\r\n\r\nEva\r\nAda\r\n",
+          "0722\r\n0733\r\n0744\r\n0755\r\nx\r\ny", "\r\n\r\ne\r\nm\r\n"}},
+        {"an_empty_list_changes_nothing",
+         {"Pop", "Ana\032x", "", "a\r\nb\r\n"},
+         {},
+         {"Pop", "Ana\032x", "", "a\r\nb\r\n"}},
+    };
+    for (const BatchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        WritePersonFiles(folder, c.before);
+        FaultyFileSystem fs;
+        EXPECT_EQ(PersonWriter(fs).AddMany(c.added), TAddResult::Added);
+        EXPECT_EQ(ReadPersonFiles(folder), StateOf(c.after));
+        EXPECT_EQ(fs.OpenFiles(), 0u);
+        // One write of each changed file.
+        EXPECT_EQ(fs.SyncedFiles().size(), c.added.empty() ? 0u : kFileCount);
+    }
+}
+
+TEST(PersonWriterTest, ABatchThatWouldPassMaxPersonsWritesNothing) {
+    TempFolder folder;
+    std::vector<PersonFields> persons(MaxPersons - 3, PersonFields{"N", "P", "1", "m"});
+    WritePersons(folder, persons);
+    const PersonFileState before = ReadPersonFiles(folder);
+    PersonWriter writer;
+    const std::vector<PersonFields> four(4, PersonFields{"Nou", "Nou", "2", "n"});
+    EXPECT_EQ(writer.AddMany(four), TAddResult::DatabaseFull);
+    EXPECT_EQ(ReadPersonFiles(folder), before);
+
+    const std::vector<PersonFields> three(3, PersonFields{"Nou", "Nou", "2", "n"});
+    EXPECT_EQ(writer.AddMany(three), TAddResult::Added);
+    EXPECT_EQ(LoadPersons().size(), MaxPersons);
+    EXPECT_EQ(writer.AddMany({}), TAddResult::Added);
+    EXPECT_EQ(writer.Add({"Nou", "Nou", "2", "n"}), TAddResult::DatabaseFull);
+}
+
+// Every control character in every field, through the single add and inside a batch whose
+// first person is fine: refused before any file is opened.
+TEST(PersonWriterTest, AFieldWithAControlCharacterIsRefusedBeforeAnyFileIsTouched) {
+    TempFolder folder;
+    WritePersonFiles(folder, kAlignedTwo());
+    const PersonFileState before = ReadPersonFiles(folder);
+    std::vector<std::string> bad;
+    for (int c = 0; c < 0x20; ++c) {
+        bad.push_back("Po" + std::string(1, static_cast<char>(c)) + "p");
+    }
+    bad.push_back("Pop\x7F");
+    bad.push_back("Given\r\nLine2");
+    for (std::size_t f = 0; f < kFileCount; ++f) {
+        for (const std::string& text : bad) {
+            SCOPED_TRACE(std::string(kPersonFiles[f]) + " / " + testing::PrintToString(text));
+            PersonFields fields = {"Nou", "Nou", "Nou", "Nou"};
+            fields[f] = text;
+            FaultyFileSystem fs;
+            fs.refuseOpenPath = kSurnameFile;  // an open would show as code 5
+            fs.refuseOpenCode = kErrorAccessDenied;
+            PersonWriter writer(fs);
+            EXPECT_EQ(CodeOf([&] { writer.Add(fields); }), kErrorControlCharacter);
+            EXPECT_EQ(CodeOf([&] {
+                          writer.AddMany({{"Ok", "Ok", "Ok", "Ok"}, fields});
+                      }),
+                      kErrorControlCharacter);
+            EXPECT_EQ(ReadPersonFiles(folder), before);
+        }
+    }
+    // Bytes from 0x80 up are characters of the code page and are stored.
+    EXPECT_EQ(PersonWriter().Add({"\xDE\xFE", "\x80", "\xFF", "\xA0"}), TAddResult::Added);
+    EXPECT_EQ(LoadPersons().back(), (PersonFields{"\xDE\xFE", "\x80", "\xFF", "\xA0"}));
 }
 
 TEST(PersonWriterTest, ALoadShowsTheFirst25CharactersOfAnAddedField) {
@@ -194,8 +287,8 @@ std::size_t LinesRead(const char* path) {
 }
 
 // Line files and the add agree on where a line ends: whatever bytes a person file ends in, the
-// new person lands on the line after the last one the loader finds, in every file that is not
-// longer than the surname file.
+// new person lands on the line after the last one the loader finds, in every file, also in a
+// companion longer than the surname file.
 TEST(PersonWriterTest, TheNewPersonLandsOnTheLineAfterTheLastOneLoaded) {
     const std::string contents[] = {
         "",        "A",         "A\r\n", "A\r",      "A\n",       "A\r\n\r\n",
@@ -208,13 +301,11 @@ TEST(PersonWriterTest, TheNewPersonLandsOnTheLineAfterTheLastOneLoaded) {
             TempFolder folder;
             WritePersonFiles(folder, {surnames, "", "", mails});
             const std::size_t persons = LinesRead(kSurnameFile);
-            const bool mailsLonger = LinesRead(kMailFile) > persons;
 
             PersonWriter().Add({"Nou", "Nou", "Nou", "Nou"});
             const std::vector<PersonFields> after = LoadPersons();
             ASSERT_EQ(after.size(), persons + 1);
-            const std::string expectedMail = mailsLonger ? after.back()[3] : "Nou";
-            EXPECT_EQ(after.back(), (PersonFields{"Nou", "Nou", "Nou", expectedMail}));
+            EXPECT_EQ(after.back(), (PersonFields{"Nou", "Nou", "Nou", "Nou"}));
         }
     }
 }
