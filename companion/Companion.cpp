@@ -55,8 +55,7 @@ std::vector<TPersonFields> StoredPersons(const PersonTable& table) {
 }
 
 // The lines a person file holds, counted as the load counts them; -1 when it cannot be read.
-long long LinesOf(const char* path) {
-    FileSystem& files = FileSystem::Default();
+long long LinesOf(const char* path, FileSystem& files) {
     int handle = -1;
     std::int64_t size = 0;
     if (files.Open(path, FileSystem::OpenMode::Read, handle, size) != 0) {
@@ -77,9 +76,9 @@ long long LinesOf(const char* path) {
 
 // A companion file shorter than the surname file gives empty fields, as in the window's
 // listing; the user is told, since the export shows it as a person without that field.
-void WarnAboutShortFiles(std::size_t persons, std::ostream& err) {
+void WarnAboutShortFiles(std::size_t persons, FileSystem& files, std::ostream& err) {
     for (std::size_t f = 1; f < std::size(kPersonFiles); ++f) {
-        const long long lines = LinesOf(kPersonFiles[f]);
+        const long long lines = LinesOf(kPersonFiles[f], files);
         if (lines >= 0 && static_cast<std::size_t>(lines) < persons) {
             Say(err, QStringLiteral("quillo: atentie: %1 are %2 linii pentru %3 persoane; "
                                     "persoanele %4-%3 primesc %5 gol")
@@ -92,15 +91,16 @@ void WarnAboutShortFiles(std::size_t persons, std::ostream& err) {
     }
 }
 
-int RunExport(const ExportRequest& request, const QString& output, CompanionStreams io) {
-    PersonTable table;
+int RunExport(const ExportRequest& request, const QString& output, CompanionStreams io,
+              FileSystem& files) {
+    PersonTable table(files);
     try {
         table.LoadDatabase();
     } catch (const EInOutError& error) {
         Say(io.err, QStringLiteral("Export esuat: %1.").arg(StoreFailure(error)));
         return kExitStoreError;
     }
-    WarnAboutShortFiles(table.PersonCount(), io.err);
+    WarnAboutShortFiles(table.PersonCount(), files, io.err);
 
     std::vector<ExportedPerson> persons;
     persons.reserve(table.PersonCount());
@@ -204,7 +204,8 @@ QString ImportSummary(const ImportPlan& plan, bool fromCodePage, bool dryRun) {
     return summary + u'.';
 }
 
-int RunImport(const ImportRequest& request, const QString& path, CompanionStreams io) {
+int RunImport(const ImportRequest& request, const QString& path, CompanionStreams io,
+              FileSystem& files) {
     const QString name =
         request.file == QStringLiteral("-") ? QStringLiteral("stdin") : request.file;
     QByteArray bytes;
@@ -239,7 +240,7 @@ int RunImport(const ImportRequest& request, const QString& path, CompanionStream
     const char* failed =
         request.dryRun ? "Verificare esuata" : "Import esuat, nimic nu a fost adaugat";
     try {
-        PersonTable table;
+        PersonTable table(files);
         table.LoadDatabase();
         const ImportPlan plan = PlanImport(persons, StoredPersons(table), request.options, name);
         for (const QString& change : plan.changes) {
@@ -256,7 +257,8 @@ int RunImport(const ImportRequest& request, const QString& path, CompanionStream
                             Count(plan.problems.size(), "problema", "probleme")));
             return kExitRefused;
         }
-        if (!request.dryRun && PersonWriter().AddMany(plan.toAdd) == TAddResult::DatabaseFull) {
+        if (!request.dryRun &&
+            PersonWriter(files).AddMany(plan.toAdd) == TAddResult::DatabaseFull) {
             // Another copy added persons since the load, or the surname file holds more lines
             // than the load reads.
             Say(io.err, QStringLiteral("%1: %2 persoane noi nu incap: limita este %3, baza de "
@@ -287,7 +289,7 @@ QString FromCaller(const QString& path, const QString& callerFolder) {
 }  // namespace
 
 int RunCompanion(const QStringList& arguments, CompanionStreams streams,
-                 const QString& callerFolder) {
+                 const QString& callerFolder, FileSystem& files) {
     const CommandLine line = ParseCommandLine(arguments);
     switch (line.kind) {
         case CommandLine::Kind::Help:
@@ -303,11 +305,11 @@ int RunCompanion(const QStringList& arguments, CompanionStreams streams,
             return RunExport(
                 line.exportRequest,
                 output == QStringLiteral("-") ? QString() : FromCaller(output, callerFolder),
-                streams);
+                streams, files);
         }
         case CommandLine::Kind::Import:
             return RunImport(line.importRequest, FromCaller(line.importRequest.file, callerFolder),
-                             streams);
+                             streams, files);
     }
     return kExitUsage;
 }
