@@ -46,7 +46,8 @@ bench: build
 	@bash scripts/run-bench.sh $(BUILD_DIR)
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer, in a build of its
-# own; and the line reader's fuzzer for FUZZ_SECONDS, its corpus kept in its own build folder.
+# own; and the fuzzers (the line reader, the vCard and CSV readers) for FUZZ_SECONDS each, their
+# corpora kept in their own build folder.
 .PHONY: check-asan fuzz
 FUZZ_SECONDS ?= 60
 check-asan: deps

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QStringDecoder>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -10,6 +12,7 @@ namespace {
 struct CodePageTables {
     std::array<char16_t, 256> toUnicode{};
     QHash<char16_t, unsigned char> fromUnicode;
+    std::array<std::string, 256> toUtf8;
 
     CodePageTables() {
         QStringDecoder decoder("windows-1250");
@@ -23,9 +26,28 @@ struct CodePageTables {
                                       : static_cast<char16_t>(byte);
             toUnicode[byte] = unit;
             fromUnicode.insert(unit, static_cast<unsigned char>(byte));
+            toUtf8[byte] = QString(QChar(unit)).toUtf8().toStdString();
         }
     }
 };
+
+// Eight bytes at a time: a field is mostly ASCII, which needs no conversion.
+bool IsAscii(std::string_view bytes) {
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if ((word & 0x8080808080808080ull) != 0) {
+            return false;
+        }
+    }
+    for (; i < bytes.size(); ++i) {
+        if ((static_cast<unsigned char>(bytes[i]) & 0x80) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
 
 const CodePageTables& Tables() {
     static const CodePageTables tables;
@@ -84,6 +106,36 @@ std::optional<std::string> FromScreen(const QString& text) {
 
 bool CanStore(const QString& text) {
     return FromScreen(text).has_value();
+}
+
+std::optional<unsigned char> ByteFor(char32_t c) {
+    if (c > 0xFFFF) {
+        return std::nullopt;
+    }
+    const auto& table = Tables().fromUnicode;
+    const auto found = table.constFind(static_cast<char16_t>(c));
+    if (found == table.constEnd()) {
+        return std::nullopt;
+    }
+    return found.value();
+}
+
+void AppendUtf8(std::string_view bytes, std::string& out) {
+    if (IsAscii(bytes)) {
+        out.append(bytes);  // ASCII is the same in both
+        return;
+    }
+    const auto& table = Tables().toUtf8;
+    std::size_t plain = 0;  // a run of ASCII bytes is copied in one go
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 0x80) {
+            out.append(bytes.substr(plain, i - plain));
+            out.append(table[byte]);
+            plain = i + 1;
+        }
+    }
+    out.append(bytes.substr(plain));
 }
 
 }  // namespace TextCodec

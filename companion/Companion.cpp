@@ -76,8 +76,19 @@ long long LinesOf(const char* path, FileSystem& files) {
 
 // A companion file shorter than the surname file gives empty fields, as in the window's
 // listing; the user is told, since the export shows it as a person without that field.
-void WarnAboutShortFiles(std::size_t persons, FileSystem& files, std::ostream& err) {
+// A file whose field of the last person is not empty has a line for every person, so only the
+// others are counted.
+void WarnAboutShortFiles(const PersonTable& table, FileSystem& files, std::ostream& err) {
+    const std::size_t persons = table.PersonCount();
+    if (persons == 0) {
+        return;
+    }
+    const TPersonRecord& last = table.Slot(persons);
+    const TFieldText* lastFields[] = {&last.Nume, &last.Prenume, &last.Numar, &last.Mail};
     for (std::size_t f = 1; f < std::size(kPersonFiles); ++f) {
+        if (!lastFields[f]->Empty()) {
+            continue;
+        }
         const long long lines = LinesOf(kPersonFiles[f], files);
         if (lines >= 0 && static_cast<std::size_t>(lines) < persons) {
             Say(err, QStringLiteral("quillo: atentie: %1 are %2 linii pentru %3 persoane; "
@@ -100,23 +111,37 @@ int RunExport(const ExportRequest& request, const QString& output, CompanionStre
         Say(io.err, QStringLiteral("Export esuat: %1.").arg(StoreFailure(error)));
         return kExitStoreError;
     }
-    WarnAboutShortFiles(table.PersonCount(), files, io.err);
+    WarnAboutShortFiles(table, files, io.err);
 
-    std::vector<ExportedPerson> persons;
-    persons.reserve(table.PersonCount());
+    // Every field in UTF-8, one after the other in one text, which the writers read through
+    // views: no allocation per field.
+    std::string text;
+    text.reserve(table.PersonCount() * kFieldCount * (FieldWidth + 8));
+    std::vector<std::array<std::size_t, kFieldCount + 1>> bounds(table.PersonCount());
     for (std::size_t k = 1; k <= table.PersonCount(); ++k) {
         const TPersonRecord& p = table.Slot(k);
-        persons.push_back(
-            {TextCodec::ToScreen(p.Nume.View()), TextCodec::ToScreen(p.Prenume.View()),
-             TextCodec::ToScreen(p.Numar.View()), TextCodec::ToScreen(p.Mail.View())});
+        auto& at = bounds[k - 1];
+        at[0] = text.size();
+        std::size_t f = 0;
+        for (const TFieldText* field : {&p.Nume, &p.Prenume, &p.Numar, &p.Mail}) {
+            TextCodec::AppendUtf8(field->View(), text);
+            at[++f] = text.size();
+        }
     }
-    const QByteArray bytes = request.format == TransferFormat::Csv
-                                 ? CsvWriter::Write(persons)
-                                 : VCardWriter::Write(persons, request.version);
+    std::vector<ExportedPerson> persons(bounds.size());
+    for (std::size_t k = 0; k < bounds.size(); ++k) {
+        for (std::size_t f = 0; f < kFieldCount; ++f) {
+            persons[k][f] =
+                std::string_view(text).substr(bounds[k][f], bounds[k][f + 1] - bounds[k][f]);
+        }
+    }
+    const std::string bytes = request.format == TransferFormat::Csv
+                                  ? CsvWriter::Write(persons)
+                                  : VCardWriter::Write(persons, request.version);
 
     QString where = QStringLiteral("la iesirea standard");
     if (output.isEmpty()) {
-        io.out.write(bytes.constData(), bytes.size());
+        io.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         io.out.flush();
         if (!io.out) {
             Say(io.err, QStringLiteral("Export esuat: iesirea standard nu poate fi scrisa."));
@@ -126,7 +151,9 @@ int RunExport(const ExportRequest& request, const QString& output, CompanionStre
         // Written beside FILE and renamed into place, so that a failed export leaves no half
         // file under FILE's name and an older FILE whole.
         QSaveFile file(output);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+                static_cast<qint64>(bytes.size()) ||
             !file.commit()) {
             Say(io.err, QStringLiteral("Export esuat: %1 nu poate fi scris: %2.")
                             .arg(output, file.errorString()));

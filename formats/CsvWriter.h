@@ -3,13 +3,13 @@
 // byte-order mark, commas, CR LF, RFC 4180 quoting, and the header
 // "First Name,Last Name,Mobile Phone,E-mail Address".
 
-#include <QByteArray>
+#include <string>
 #include <vector>
 
 #include "ExportedPerson.h"
 
 namespace CsvWriter {
 
-QByteArray Write(const std::vector<ExportedPerson>& persons);
+std::string Write(const std::vector<ExportedPerson>& persons);
 
 }  // namespace CsvWriter

@@ -3,7 +3,7 @@
 // splitting a character, and the characters that mean something in a value escaped. Every card
 // has N and FN; an empty phone or mail gets no line. It writes only what it is given, in order.
 
-#include <QByteArray>
+#include <string>
 #include <vector>
 
 #include "ExportedPerson.h"
@@ -12,6 +12,6 @@ namespace VCardWriter {
 
 enum class Version { V3, V4 };
 
-QByteArray Write(const std::vector<ExportedPerson>& persons, Version version);
+std::string Write(const std::vector<ExportedPerson>& persons, Version version);
 
 }  // namespace VCardWriter

@@ -16,8 +16,7 @@
 namespace {
 
 ExportedPerson Person(const char* nume, const char* prenume, const char* numar, const char* mail) {
-    return {QString::fromUtf8(nume), QString::fromUtf8(prenume), QString::fromUtf8(numar),
-            QString::fromUtf8(mail)};
+    return {nume, prenume, numar, mail};
 }
 
 const std::vector<ExportedPerson> kPersons = {
@@ -28,7 +27,7 @@ const std::vector<ExportedPerson> kPersons = {
 };
 
 TEST(VCardWriterTest, Writes30CardsExactly) {
-    EXPECT_EQ(VCardWriter::Write(kPersons, VCardWriter::Version::V3).toStdString(),
+    EXPECT_EQ(VCardWriter::Write(kPersons, VCardWriter::Version::V3),
               "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ionescu;Ştefan;;;\r\nFN:Ştefan Ionescu\r\n"
               "TEL;TYPE=cell:+40 721 000 111\r\nEMAIL:stefan@example.ro\r\nEND:VCARD\r\n"
               "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Pop\\, Jr.;;;;\r\nFN:Pop\\, Jr.\r\nEND:VCARD\r\n"
@@ -40,7 +39,7 @@ TEST(VCardWriterTest, Writes30CardsExactly) {
 
 TEST(VCardWriterTest, Writes40PhonesAsText) {
     const std::string card =
-        VCardWriter::Write({Person("A", "B", "07", "")}, VCardWriter::Version::V4).toStdString();
+        VCardWriter::Write({Person("A", "B", "07", "")}, VCardWriter::Version::V4);
     EXPECT_EQ(card,
               "BEGIN:VCARD\r\nVERSION:4.0\r\nN:A;B;;;\r\nFN:B A\r\nTEL;VALUE=text;TYPE=cell:07\r\n"
               "END:VCARD\r\n");
@@ -48,9 +47,9 @@ TEST(VCardWriterTest, Writes40PhonesAsText) {
 
 TEST(VCardWriterTest, FoldsAt75OctetsWithoutSplittingACharacter) {
     // Two-byte letters after an odd number of one-byte ones, so that octet 75 falls inside one.
-    const QString name = QStringLiteral("xx") + QString(60, QChar(0x0103));
-    const QByteArray card =
-        VCardWriter::Write({{name, name, QString(), QString()}}, VCardWriter::Version::V3);
+    const std::string name = "xx" + (QString(60, QChar(0x0103))).toStdString();
+    const QByteArray card = QByteArray::fromStdString(
+        VCardWriter::Write({{name, name, "", ""}}, VCardWriter::Version::V3));
     QByteArray unfolded;
     int continuations = 0;
     for (QByteArray line : card.split('\n')) {
@@ -70,13 +69,12 @@ TEST(VCardWriterTest, FoldsAt75OctetsWithoutSplittingACharacter) {
         }
     }
     EXPECT_GE(continuations, 2);
-    EXPECT_TRUE(unfolded.contains(("N:" + name + ";" + name + ";;;").toUtf8()));
+    EXPECT_TRUE(unfolded.contains(QByteArray::fromStdString("N:" + name + ";" + name + ";;;")));
 }
 
 TEST(CsvWriterTest, WritesABomTheHeaderAndQuotedCells) {
     EXPECT_EQ(CsvWriter::Write({Person("Pop, Jr.", "Ana \"Mia\"", "0721;2", "a@x.ro"),
-                                Person("", " Ion ", "", "")})
-                  .toStdString(),
+                                Person("", " Ion ", "", "")}),
               "\xEF\xBB\xBF"
               "First Name,Last Name,Mobile Phone,E-mail Address\r\n"
               "\"Ana \"\"Mia\"\"\",\"Pop, Jr.\",\"0721;2\",a@x.ro\r\n"
@@ -98,7 +96,7 @@ TEST(WritersTest, WhatIsWrittenReadsBackAsTheSamePersons) {
     std::vector<PersonText> expected;
     for (const ExportedPerson& p : persons) {
         expected.push_back(
-            {{p[0].toStdString(), p[1].toStdString(), p[2].toStdString(), p[3].toStdString()}});
+            {{std::string(p[0]), std::string(p[1]), std::string(p[2]), std::string(p[3])}});
     }
     EXPECT_EQ(TextOf(VCardReader::Read(VCardWriter::Write(persons, VCardWriter::Version::V3))),
               expected);
