@@ -13,8 +13,13 @@ struct CodePageTables {
     std::array<char16_t, 256> toUnicode{};
     QHash<char16_t, unsigned char> fromUnicode;
     std::array<std::string, 256> toUtf8;
+    // The way back as a flat table over the characters the code page reaches (the highest is
+    // U+2122), -1 where it has none: one look-up per character for long imports.
+    static constexpr char16_t kFlatLimit = 0x2200;
+    std::array<std::int16_t, kFlatLimit> flatFromUnicode;
 
     CodePageTables() {
+        flatFromUnicode.fill(-1);
         QStringDecoder decoder("windows-1250");
         for (int byte = 0; byte < 256; ++byte) {
             const char single = static_cast<char>(byte);
@@ -27,6 +32,9 @@ struct CodePageTables {
             toUnicode[byte] = unit;
             fromUnicode.insert(unit, static_cast<unsigned char>(byte));
             toUtf8[byte] = QString(QChar(unit)).toUtf8().toStdString();
+            if (unit < kFlatLimit) {
+                flatFromUnicode[unit] = static_cast<std::int16_t>(byte);
+            }
         }
     }
 };
@@ -109,15 +117,14 @@ bool CanStore(const QString& text) {
 }
 
 std::optional<unsigned char> ByteFor(char32_t c) {
-    if (c > 0xFFFF) {
+    if (c >= CodePageTables::kFlatLimit) {
         return std::nullopt;
     }
-    const auto& table = Tables().fromUnicode;
-    const auto found = table.constFind(static_cast<char16_t>(c));
-    if (found == table.constEnd()) {
+    const std::int16_t byte = Tables().flatFromUnicode[c];
+    if (byte < 0) {
         return std::nullopt;
     }
-    return found.value();
+    return static_cast<unsigned char>(byte);
 }
 
 void AppendUtf8(std::string_view bytes, std::string& out) {

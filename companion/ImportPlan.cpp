@@ -40,13 +40,15 @@ ImportPlan PlanImport(const std::vector<ImportedPerson>& persons,
         for (std::size_t f = 0; f < kFieldCount; ++f) {
             const ImportedField& source = person.fields[f];
             StoredField field = ToStoredField(source.text, rules);
-            const QString where = Where(fileName, source.line, n) +
-                                  QString::fromLatin1(kFieldNames[f]) + QStringLiteral(": ");
-            for (const QString& problem : field.problems) {
-                plan.problems.append(where + problem);
-            }
-            for (const QString& change : field.changes) {
-                plan.changes.append(where + change);
+            if (!field.problems.isEmpty() || !field.changes.isEmpty()) {
+                const QString where = Where(fileName, source.line, n) +
+                                      QString::fromLatin1(kFieldNames[f]) + QStringLiteral(": ");
+                for (const QString& problem : field.problems) {
+                    plan.problems.append(where + problem);
+                }
+                for (const QString& change : field.changes) {
+                    plan.changes.append(where + change);
+                }
             }
             fields[f] = std::move(field.bytes);
         }

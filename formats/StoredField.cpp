@@ -80,19 +80,43 @@ QString DescribeCharacter(char32_t c) {
     return QStringLiteral("'%1' (%2)").arg(FromCodePoint(c), code.toUpper());
 }
 
+// The comma-below letters as the cedilla letters the code page holds, as the window types them.
+char32_t WithCedilla(char32_t c) {
+    switch (c) {
+        case 0x0218:
+            return 0x015E;
+        case 0x0219:
+            return 0x015F;
+        case 0x021A:
+            return 0x0162;
+        case 0x021B:
+            return 0x0163;
+        default:
+            return c;
+    }
+}
+
 StoredField ToStoredField(const QString& text, const StoredFieldRules& rules) {
     StoredField field;
-    const QString normal = TextCodec::WithCedillas(text.normalized(QString::NormalizationForm_C));
-    QString fitted;
-    for (const char32_t c : normal.toUcs4()) {
-        const QString character = FromCodePoint(c);
+    const QString normal = text.normalized(QString::NormalizationForm_C);
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(normal.size()));
+    bool changed = false;
+    for (qsizetype i = 0; i < normal.size(); ++i) {
+        char32_t c = normal[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < normal.size() && normal[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(normal[i], normal[i + 1]);
+            ++i;
+        }
+        c = WithCedilla(c);
         if (IsControlCharacter(c)) {
             field.problems.append(QStringLiteral("caracterul de control %1 nu poate fi pastrat")
                                       .arg(DescribeCharacter(c)));
-        } else if (TextCodec::CanStore(character)) {
-            fitted += character;
+        } else if (const std::optional<unsigned char> byte = TextCodec::ByteFor(c)) {
+            bytes.push_back(static_cast<char>(*byte));
         } else if (const std::optional<QString> plain = rules.nearest ? Nearest(c) : std::nullopt) {
-            fitted += *plain;
+            bytes += TextCodec::FromScreen(*plain).value_or(std::string());
+            changed = true;
         } else {
             field.problems.append(
                 QStringLiteral("caracterul %1 nu exista in codul de pagina Windows-1250%2")
@@ -104,26 +128,25 @@ StoredField ToStoredField(const QString& text, const StoredFieldRules& rules) {
     if (!field.problems.isEmpty()) {
         return field;
     }
-    if (fitted != normal) {
-        field.changes.append(
-            QStringLiteral("%1 devine %2 (--nearest)").arg(Quoted(text), Quoted(fitted)));
+    if (changed) {
+        field.changes.append(QStringLiteral("%1 devine %2 (--nearest)")
+                                 .arg(Quoted(text), Quoted(TextCodec::ToScreen(bytes))));
     }
-    std::string bytes = TextCodec::FromScreen(fitted).value_or(std::string());
     if (bytes.size() > rules.width) {
+        const QString whole = TextCodec::ToScreen(bytes);
         const QString cut = TextCodec::ToScreen(std::string_view(bytes).substr(0, rules.width));
-        if (rules.truncate) {
-            field.changes.append(QStringLiteral("taiat la %1 caractere: %2 devine %3 (--truncate)")
-                                     .arg(rules.width)
-                                     .arg(Quoted(fitted), Quoted(cut)));
-            bytes.resize(rules.width);
-        } else {
+        if (!rules.truncate) {
             field.problems.append(
                 QStringLiteral("are %1 caractere, mai mult de %2: %3 (--truncate il taie)")
                     .arg(bytes.size())
                     .arg(rules.width)
-                    .arg(Quoted(fitted)));
+                    .arg(Quoted(whole)));
             return field;
         }
+        field.changes.append(QStringLiteral("taiat la %1 caractere: %2 devine %3 (--truncate)")
+                                 .arg(rules.width)
+                                 .arg(Quoted(whole), Quoted(cut)));
+        bytes.resize(rules.width);
     }
     field.bytes = std::move(bytes);
     return field;

@@ -38,91 +38,139 @@ bool StartsFolded(QByteArrayView line) {
     return !line.isEmpty() && (line[0] == ' ' || line[0] == '\t');
 }
 
-// A property: [group.]NAME[;param...]:value. The name and the parameters' names are kept in
-// upper case; parameter values as written, their quotes removed.
+enum class Encoding { Text, QuotedPrintable, Binary };
+
+// Calls `each(key, value)` for every parameter of a property's head (what stands between its
+// name and the colon), both as views: the key in the case written, empty for a bare 2.1
+// parameter, the value without its quotes' outer pair.
+template <typename Each>
+void ForEachParam(QByteArrayView params, Each&& each) {
+    while (!params.isEmpty()) {
+        bool quoted = false;
+        qsizetype end = 0;
+        while (end < params.size() && (quoted || params[end] != ';')) {
+            quoted = params[end] == '"' ? !quoted : quoted;
+            ++end;
+        }
+        const QByteArrayView param = params.first(end).trimmed();
+        params = end < params.size() ? params.sliced(end + 1) : QByteArrayView();
+        if (param.isEmpty()) {
+            continue;
+        }
+        const qsizetype equals = param.indexOf('=');
+        QByteArrayView key = equals < 0 ? QByteArrayView() : param.first(equals).trimmed();
+        QByteArrayView value = (equals < 0 ? param : param.sliced(equals + 1)).trimmed();
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+            value = value.sliced(1, value.size() - 2);
+        }
+        each(key, value);
+    }
+}
+
+// Calls `each(part)` for every comma-separated part of a parameter's value, trimmed.
+template <typename Each>
+void ForEachPart(QByteArrayView value, Each&& each) {
+    while (true) {
+        const qsizetype comma = value.indexOf(',');
+        each((comma < 0 ? value : value.first(comma)).trimmed());
+        if (comma < 0) {
+            return;
+        }
+        value = value.sliced(comma + 1);
+    }
+}
+
+bool Is(QByteArrayView a, QByteArrayView b) {
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+Encoding EncodingOf(QByteArrayView params) {
+    Encoding encoding = Encoding::Text;
+    ForEachParam(params, [&encoding](QByteArrayView key, QByteArrayView value) {
+        if (!key.isEmpty() && !Is(key, "ENCODING")) {
+            return;
+        }
+        if (Is(value, "QUOTED-PRINTABLE")) {
+            encoding = Encoding::QuotedPrintable;
+        } else if (Is(value, "BASE64") || Is(value, "B")) {
+            encoding = Encoding::Binary;
+        }
+    });
+    return encoding;
+}
+
+// A property: [group.]NAME[;param...]:value. Only the properties that give a person keep their
+// parameters and value; of the others only the name and the encoding are looked at.
+// The properties that give a person or shape the file; every other one is Other.
+enum class Name { Other, N, FN, TEL, EMAIL, BEGIN, END, AGENT };
+constexpr std::pair<Name, const char*> kNames[] = {
+    {Name::N, "N"},         {Name::FN, "FN"},   {Name::TEL, "TEL"},     {Name::EMAIL, "EMAIL"},
+    {Name::BEGIN, "BEGIN"}, {Name::END, "END"}, {Name::AGENT, "AGENT"},
+};
+
 struct Property {
-    QByteArray name;
-    QList<std::pair<QByteArray, QByteArray>> params;  // a bare 2.1 parameter has an empty name
+    Name name = Name::Other;
+    QByteArray params;
     QByteArray value;
+    Encoding encoding = Encoding::Text;
     int line = 0;
 
-    // The values of every parameter of this name, split at commas.
-    QList<QByteArray> ParamValues(QByteArrayView paramName) const {
-        QList<QByteArray> values;
-        for (const auto& [key, value] : params) {
-            if (key == paramName) {
-                for (const QByteArray& part : value.split(',')) {
-                    values.append(part.trimmed());
-                }
+    bool IsBinary() const { return encoding == Encoding::Binary; }
+    bool IsQuotedPrintable() const { return encoding == Encoding::QuotedPrintable; }
+
+    QByteArray Charset() const {
+        QByteArray charset;
+        ForEachParam(params, [&charset](QByteArrayView key, QByteArrayView value) {
+            if (charset.isEmpty() && Is(key, "CHARSET")) {
+                charset = value.toByteArray();
             }
-        }
-        return values;
+        });
+        return charset;
     }
 
-    QByteArray Encoding() const {
-        for (const auto& [key, value] : params) {
-            if (key == "ENCODING") {
-                return value.toUpper();
+    // Whether a TYPE value (2.1's bare ones, TEL;CELL;PREF, included) is `type`.
+    bool HasType(QByteArrayView type) const {
+        bool found = false;
+        ForEachParam(params, [&](QByteArrayView key, QByteArrayView value) {
+            if (key.isEmpty() || Is(key, "TYPE")) {
+                ForEachPart(value, [&](QByteArrayView part) { found = found || Is(part, type); });
             }
-            const QByteArray bare = value.toUpper();
-            if (key.isEmpty() && (bare == "QUOTED-PRINTABLE" || bare == "BASE64" || bare == "B")) {
-                return bare;
-            }
-        }
-        return {};
-    }
-
-    bool IsBinary() const {
-        const QByteArray encoding = Encoding();
-        return encoding == "BASE64" || encoding == "B";
-    }
-    bool IsQuotedPrintable() const { return Encoding() == "QUOTED-PRINTABLE"; }
-
-    // The TYPE values, lower case, 2.1's bare ones (TEL;CELL;PREF) included.
-    QList<QByteArray> Types() const {
-        QList<QByteArray> types;
-        for (const auto& [key, value] : params) {
-            if (key == "TYPE" || key.isEmpty()) {
-                for (const QByteArray& part : value.split(',')) {
-                    types.append(part.trimmed().toLower());
-                }
-            }
-        }
-        return types;
+        });
+        return found;
     }
 
     // How strongly the card prefers this phone or mail: 1 is the first choice, 0 none at all.
     // PREF=n (4.0) gives n; TYPE=pref and 2.1's bare PREF give 1.
     int PreferenceRank() const {
         int rank = 0;
-        for (const QByteArray& value : ParamValues("PREF")) {
-            bool ok = false;
-            const int n = value.toInt(&ok);
-            const int r = ok && n > 0 ? n : 1;
-            rank = rank == 0 ? r : std::min(rank, r);
-        }
-        if (Types().contains("pref")) {
-            rank = 1;
-        }
-        return rank;
+        ForEachParam(params, [&rank](QByteArrayView key, QByteArrayView value) {
+            if (Is(key, "PREF")) {
+                bool ok = false;
+                const int n = value.toInt(&ok);
+                const int r = ok && n > 0 ? n : 1;
+                rank = rank == 0 ? r : std::min(rank, r);
+            }
+        });
+        return HasType("pref") ? 1 : rank;
     }
 };
 
-// Splits at `separator` where it stands outside double quotes.
-QList<QByteArrayView> SplitOutsideQuotes(QByteArrayView text, char separator) {
-    QList<QByteArrayView> parts;
-    bool quoted = false;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == '"') {
-            quoted = !quoted;
-        } else if (text[i] == separator && !quoted) {
-            parts.append(text.sliced(start, i - start));
-            start = i + 1;
+Name NameOf(QByteArrayView name) {
+    for (const auto& [known, text] : kNames) {
+        if (Is(name, text)) {
+            return known;
         }
     }
-    parts.append(text.sliced(start));
-    return parts;
+    return Name::Other;
+}
+
+const char* TextOf(Name name) {
+    for (const auto& [known, text] : kNames) {
+        if (known == name) {
+            return text;
+        }
+    }
+    return "";
 }
 
 std::optional<Property> ParseProperty(QByteArrayView line, int number) {
@@ -139,22 +187,20 @@ std::optional<Property> ParseProperty(QByteArrayView line, int number) {
     if (colon < 0) {
         return std::nullopt;
     }
-    Property property;
-    property.line = number;
-    property.value = line.sliced(colon + 1).toByteArray();
-    const QList<QByteArrayView> head = SplitOutsideQuotes(line.first(colon), ';');
-    QByteArrayView name = head[0].trimmed();
+    const QByteArrayView head = line.first(colon);
+    const qsizetype semicolon = head.indexOf(';');
+    QByteArrayView name = (semicolon < 0 ? head : head.first(semicolon)).trimmed();
     if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0) {
         name = name.sliced(dot + 1);  // a grouped name: item1.TEL
     }
-    property.name = name.toByteArray().toUpper();
-    for (qsizetype i = 1; i < head.size(); ++i) {
-        const QByteArrayView param = head[i].trimmed();
-        const qsizetype equals = param.indexOf('=');
-        QByteArray key = equals < 0 ? QByteArray() : param.first(equals).trimmed().toByteArray();
-        QByteArray value = (equals < 0 ? param : param.sliced(equals + 1)).trimmed().toByteArray();
-        value.replace('"', QByteArray());
-        property.params.append({key.toUpper(), value});
+    const QByteArrayView params = semicolon < 0 ? QByteArrayView() : head.sliced(semicolon + 1);
+    Property property;
+    property.line = number;
+    property.encoding = EncodingOf(params);
+    property.name = NameOf(name);
+    if (property.name != Name::Other) {
+        property.params = params.toByteArray();
+        property.value = line.sliced(colon + 1).toByteArray();
     }
     return property;
 }
@@ -193,6 +239,9 @@ QByteArray DecodeQuotedPrintable(QByteArrayView value) {
 
 // The text escapes: \\ \, \; \: and \n or \N for a line break. Any other backslash stays.
 QString Unescape(QStringView text) {
+    if (!text.contains(u'\\')) {
+        return text.toString();
+    }
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -251,9 +300,10 @@ class CardDecoder {
         }
         const QByteArray bytes =
             property.IsQuotedPrintable() ? DecodeQuotedPrintable(property.value) : property.value;
-        const QList<QByteArray> charsets = property.ParamValues("CHARSET");
-        const QByteArray charset = charsets.isEmpty() ? QByteArray("UTF-8") : charsets.first();
-        QStringDecoder decoder(charset.constData());
+        const QByteArray named = property.Charset();
+        const QByteArray charset = named.isEmpty() ? QByteArray("UTF-8") : named;
+        QStringDecoder decoder = named.isEmpty() ? QStringDecoder(QStringConverter::Utf8)
+                                                 : QStringDecoder(named.constData());
         if (!decoder.isValid()) {
             Note(property, QStringLiteral("setul de caractere necunoscut CHARSET=%1")
                                .arg(QString::fromLatin1(charset)));
@@ -271,8 +321,9 @@ class CardDecoder {
 
   private:
     void Note(const Property& property, const QString& what) {
-        m_person.problems.push_back({property.line, QStringLiteral("%1: %2").arg(
-                                                        QString::fromLatin1(property.name), what)});
+        m_person.problems.push_back(
+            {property.line,
+             QStringLiteral("%1: %2").arg(QString::fromLatin1(TextOf(property.name)), what)});
     }
 
     ImportedPerson& m_person;
@@ -332,9 +383,8 @@ std::vector<Candidate> Candidates(const std::vector<Property>& properties, CardD
         if (value.isEmpty()) {
             continue;
         }
-        const QList<QByteArray> types = property.Types();
         candidates.push_back({std::move(value), property.line, property.PreferenceRank(),
-                              types.contains("cell") || types.contains("mobile")});
+                              property.HasType("cell") || property.HasType("mobile")});
     }
     return candidates;
 }
@@ -385,7 +435,7 @@ ImportedPerson PersonOf(const Card& card) {
     return person;
 }
 
-bool IsValue(const Property& property, QByteArrayView name, QByteArrayView value) {
+bool IsValue(const Property& property, Name name, QByteArrayView value) {
     return property.name == name &&
            QByteArrayView(property.value).trimmed().compare(value, Qt::CaseInsensitive) == 0;
 }
@@ -407,24 +457,32 @@ std::vector<ImportedPerson> Read(QByteArrayView bytes) {
     int nested = 0;          // depth inside cards nested in the current one (2.1 AGENT)
     bool agentOpen = false;  // the last property was an AGENT whose card follows
     bool inBinary = false;   // inside a 2.1 base64 value, whose lines need not be indented
+    QByteArray unfolded;
     for (std::size_t i = 0; i < lines.size();) {
         const PhysicalLine& first = lines[i++];
         if (IsBlank(first.bytes)) {
             inBinary = false;  // a blank line ends a 2.1 base64 value
             continue;
         }
-        QByteArray logical = first.bytes.toByteArray();
-        while (i < lines.size() && StartsFolded(lines[i].bytes)) {
-            logical += lines[i++].bytes.sliced(1);
+        // A line is unfolded into `unfolded` only when it goes on over the next ones.
+        QByteArrayView logical = first.bytes;
+        if (i < lines.size() && StartsFolded(lines[i].bytes)) {
+            unfolded = first.bytes.toByteArray();
+            while (i < lines.size() && StartsFolded(lines[i].bytes)) {
+                unfolded += lines[i++].bytes.sliced(1);
+            }
+            logical = unfolded;
         }
         std::optional<Property> property = ParseProperty(logical, first.number);
         // Quoted-printable values go on after a line that ends in a soft line break (=).
-        if (property && property->IsQuotedPrintable()) {
-            while (logical.endsWith('=') && i < lines.size()) {
-                logical.chop(1);
-                logical += lines[i++].bytes;
+        if (property && property->IsQuotedPrintable() && logical.endsWith('=') &&
+            i < lines.size()) {
+            unfolded = logical.toByteArray();
+            while (unfolded.endsWith('=') && i < lines.size()) {
+                unfolded.chop(1);
+                unfolded += lines[i++].bytes;
             }
-            property = ParseProperty(logical, first.number);
+            property = ParseProperty(unfolded, first.number);
         }
         if (!property) {
             if (card && inBinary) {
@@ -434,8 +492,8 @@ std::vector<ImportedPerson> Read(QByteArrayView bytes) {
                                       : "text in afara unei cartele (lipseste BEGIN:VCARD)");
         }
         inBinary = false;
-        const bool begins = IsValue(*property, "BEGIN", "VCARD");
-        const bool ends = IsValue(*property, "END", "VCARD");
+        const bool begins = IsValue(*property, Name::BEGIN, "VCARD");
+        const bool ends = IsValue(*property, Name::END, "VCARD");
 
         if (!card) {
             if (begins) {
@@ -464,18 +522,18 @@ std::vector<ImportedPerson> Read(QByteArrayView bytes) {
             card.reset();
             continue;
         }
-        if (property->name == "END") {
+        if (property->name == Name::END) {
             Refuse(first.number, "END al altei cartele decat VCARD");
         }
-        agentOpen = property->name == "AGENT" && property->value.trimmed().isEmpty();
+        agentOpen = property->name == Name::AGENT && property->value.trimmed().isEmpty();
         inBinary = property->IsBinary();
-        if (property->name == "N" && !card->n) {
+        if (property->name == Name::N && !card->n) {
             card->n = std::move(*property);
-        } else if (property->name == "FN" && !card->fn) {
+        } else if (property->name == Name::FN && !card->fn) {
             card->fn = std::move(*property);
-        } else if (property->name == "TEL") {
+        } else if (property->name == Name::TEL) {
             card->phones.push_back(std::move(*property));
-        } else if (property->name == "EMAIL") {
+        } else if (property->name == Name::EMAIL) {
             card->mails.push_back(std::move(*property));
         }
     }

@@ -79,4 +79,10 @@ goal "A cue of another rate, the slower one" "<=" 10 ms \
   '[bm("BM_PlayCueOfAnotherRate/8000"), bm("BM_PlayCueOfAnotherRate/44100")] | map(ms) | max'
 goal "A cut-off, the stop plus one buffer" "<=" 25 ms \
   '(bm("BM_SilencePlayingSound") | ms) + bm("BM_SilencePlayingSound").buffer_ms'
+goal "Import of 500 cards, over one single add" "<=" 2 x \
+  '(bm("BM_Import500Cards/real_time") | ms) / (bm("BM_TransferSingleAdd/real_time") | ms)'
+goal "Export of 500 as vCard, over one load" "<=" 2 x \
+  '(bm("BM_Export500/vcard") | ms) / (bm("BM_TransferLoad500") | ms)'
+goal "Export of 500 as CSV, over one load" "<=" 2 x \
+  '(bm("BM_Export500/csv") | ms) / (bm("BM_TransferLoad500") | ms)'
 echo "(what the libraries printed: $log)"
