@@ -2,7 +2,15 @@
 
 #include <string>
 
+#include "InOutError.h"
 #include "LineFile.h"
+#include "RollbackJournal.h"
+
+namespace {
+
+constexpr int kRecoveryAttempts = 2;
+
+}  // namespace
 
 PersonTable::PersonTable(FileSystem& fileSystem) : m_fileSystem(fileSystem) {}
 
@@ -11,10 +19,26 @@ void PersonTable::LoadDatabase() {
     TLineFile givenNames(kGivenNameFile, m_fileSystem);
     TLineFile phones(kPhoneFile, m_fileSystem);
     TLineFile mails(kMailFile, m_fileSystem);
-    surnames.OpenRead();
-    givenNames.OpenRead();
-    phones.OpenRead();
-    mails.OpenRead();
+    // The files are held for reading before the journal is looked for, so that no change can
+    // start in between; a journal found then is a crash's leftover, rolled back with the files
+    // held for writing, after which they are held for reading again.
+    for (int attempt = 0;; ++attempt) {
+        surnames.OpenRead();
+        givenNames.OpenRead();
+        phones.OpenRead();
+        mails.OpenRead();
+        if (!JournalLeftBehind(m_fileSystem)) {
+            break;
+        }
+        surnames.Close();
+        givenNames.Close();
+        phones.Close();
+        mails.Close();
+        if (attempt == kRecoveryAttempts) {
+            throw EInOutError(kErrorSharingViolation);  // other copies keep crashing mid-change
+        }
+        RecoverPersonFiles(m_fileSystem);
+    }
 
     // Each field is read straight into its own storage, so the load allocates and copies
     // nothing per line.

@@ -105,6 +105,10 @@ class FaultyFileSystem : public FileSystem {
         return fail ? failCloseCode : code;
     }
 
+    int SameFile(int handle, const std::string& path, bool& same) override {
+        return m_real.SameFile(handle, path, same);
+    }
+
     int Remove(const std::string& path) override { return m_real.Remove(path); }
 
     int SyncFolder(const std::string& path) override {
