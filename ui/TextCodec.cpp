@@ -1,8 +1,10 @@
 #include "TextCodec.h"
 
 #include <QHash>
+#include <QLineEdit>
 #include <QStringDecoder>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -67,6 +69,21 @@ QString WithCedillas(QString text) {
     return text;
 }
 
+QString WithoutControlCharacters(QString text, int& cursor) {
+    const auto isControl = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; };
+    const int before = cursor;
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isControl(text[i])) {
+            text[kept++] = text[i];
+        } else if (i < before) {
+            --cursor;
+        }
+    }
+    text.truncate(kept);
+    return text;
+}
+
 std::optional<std::string> FromScreen(const QString& text) {
     const auto& table = Tables().fromUnicode;
     const QString stored = WithCedillas(text);
@@ -88,7 +105,11 @@ bool CanStore(const QString& text) {
 
 }  // namespace TextCodec
 
-QValidator::State TCodePageValidator::validate(QString& input, int& /*pos*/) const {
+QValidator::State TCodePageValidator::validate(QString& input, int& pos) const {
+    const auto* box = qobject_cast<const QLineEdit*>(parent());
+    if (box == nullptr || !box->isReadOnly()) {
+        input = TextCodec::WithoutControlCharacters(std::move(input), pos);
+    }
     input = TextCodec::WithCedillas(input);
     return TextCodec::CanStore(input) ? Acceptable : Invalid;
 }

@@ -21,12 +21,19 @@ std::optional<std::string> FromScreen(const QString& text);
 // The text with the comma-below letters replaced by their cedilla twins.
 QString WithCedillas(QString text);
 
+// The text without C0 control characters (0x00 to 0x1F: CR, LF, tab, Ctrl-Z and the rest) and
+// DEL. `cursor`, a position in the text, moves back by those removed before it.
+QString WithoutControlCharacters(QString text, int& cursor);
+
 bool CanStore(const QString& text);
 
 }  // namespace TextCodec
 
 // Keeps a text box to what the files can store: the comma-below letters become cedilla
-// letters as they are typed, and any other character the code page lacks is refused.
+// letters as they are typed, control characters are dropped as they are typed or pasted (a line
+// break or a Ctrl-Z in a field would put every later person out of step or out of sight), and
+// any other character the code page lacks is refused. A read-only box shows what is stored as
+// it is.
 class TCodePageValidator : public QValidator {
     Q_OBJECT
 

@@ -70,6 +70,24 @@ TEST(TextCodec, TextBoxStoresExactlyOrRefusesAtTheBox) {
     }
 }
 
+TEST(TextCodec, ATextBoxDropsControlCharactersAReadOnlyBoxShowsThem) {
+    QLineEdit box;
+    box.setValidator(new TCodePageValidator(&box));
+    box.show();
+    box.insert(QString::fromLatin1("Pope\x7Fscu\r\n"));
+    EXPECT_EQ(box.text(), QString("Popescu"));
+    box.setCursorPosition(3);
+    box.insert(QString::fromLatin1("\t\x1A\0-", 4));
+    EXPECT_EQ(box.text(), QString("Pop-escu"));
+    EXPECT_EQ(box.cursorPosition(), 4);
+
+    QLineEdit shown;
+    shown.setValidator(new TCodePageValidator(&shown));
+    shown.setReadOnly(true);
+    shown.setText(TextCodec::ToScreen("Pop\tescu"));
+    EXPECT_EQ(shown.text(), QString("Pop\tescu"));
+}
+
 TEST(ApplicationTitle, ComesFromTheProgramFileName) {
     struct Case {
         const char* path;
