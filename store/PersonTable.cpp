@@ -21,19 +21,30 @@ void PersonTable::LoadDatabase() {
     TLineFile mails(kMailFile, m_fileSystem);
     // The files are held for reading before the journal is looked for, so that no change can
     // start in between; a journal found then is a crash's leftover, rolled back with the files
-    // held for writing, after which they are held for reading again.
+    // held for writing, after which they are held for reading again. A missing file does not
+    // keep a leftover in place: a crashed erase may have been about to make that file.
+    TLineFile* const files[] = {&surnames, &givenNames, &phones, &mails};
     for (int attempt = 0;; ++attempt) {
-        surnames.OpenRead();
-        givenNames.OpenRead();
-        phones.OpenRead();
-        mails.OpenRead();
-        if (!JournalLeftBehind(m_fileSystem)) {
+        bool leftover = false;
+        try {
+            for (TLineFile* file : files) {
+                file->OpenRead();
+            }
+            leftover = JournalLeftBehind(m_fileSystem);
+        } catch (const EInOutError& error) {
+            if (error.Code() != kErrorFileNotFound || !JournalLeftBehind(m_fileSystem)) {
+                throw;
+            }
+            leftover = true;
+        }
+        if (!leftover) {
             break;
         }
-        surnames.Close();
-        givenNames.Close();
-        phones.Close();
-        mails.Close();
+        for (TLineFile* file : files) {
+            if (file->IsOpen()) {
+                file->Close();
+            }
+        }
         if (attempt == kRecoveryAttempts) {
             throw EInOutError(kErrorSharingViolation);  // other copies keep crashing mid-change
         }

@@ -53,12 +53,14 @@ class PersonChange {
     void Hold(bool missingAllowed) {
         for (HeldFile& file : m_files) {
             const int code = file.OpenExisting();
-            if (code != kErrorFileNotFound || !missingAllowed) {
+            if (code != kErrorFileNotFound) {
                 Check(code);
             }
         }
-        // A rollback removes a file its change made: it is missing now, as it was before.
-        if (RollBackLeftover(m_fileSystem, m_files) && !missingAllowed) {
+        // Even with a file missing the leftover goes: a crashed erase may have been about to
+        // make that file. A rollback removes a file its change made, missing again as before.
+        RollBackLeftover(m_fileSystem, m_files);
+        if (!missingAllowed) {
             for (const HeldFile& file : m_files) {
                 if (!file.IsOpen()) {
                     throw EInOutError(kErrorFileNotFound);
@@ -70,20 +72,12 @@ class PersonChange {
     // Writes the journal and puts it on the disk, with its name in the folder. It is made only
     // where none is, and locked before it has a byte: a recovering command takes the person
     // files first, which this command holds, so it never finds the journal unlocked meanwhile.
+    // A failure leaves no journal that could undo anything: no person file has changed yet.
     void WriteJournal(const std::vector<TJournalEntry>& entries) {
-        std::int64_t size = 0;
-        int handle = -1;
-        Check(m_fileSystem.Open(kJournalFile, FileSystem::OpenMode::CreateNew, handle, size));
-        m_journal = handle;
-        m_journalMade = true;
-        const std::string bytes = EncodeJournal(entries);
-        for (const int code :
-             {m_fileSystem.Write(m_journal, bytes.data(), bytes.size()),
-              m_fileSystem.Sync(m_journal), m_fileSystem.SyncFolder(FolderOf(kJournalFile))}) {
-            if (code != 0) {
-                DropJournal();  // no person file has changed
-                throw EInOutError(code);
-            }
+        m_journalBytes = EncodeJournal(entries);
+        if (const int code = MakeJournal()) {
+            DropJournal();
+            throw EInOutError(code);
         }
     }
 
@@ -112,7 +106,18 @@ class PersonChange {
     // and a file that fails to close changes nothing of it.
     void Commit() {
         CheckChange(m_fileSystem.Remove(kJournalFile));
-        CheckChange(m_fileSystem.SyncFolder(FolderOf(kJournalFile)));
+        if (const int code = m_fileSystem.SyncFolder(FolderOf(kJournalFile))) {
+            // The removal might not last: a crash could bring the journal back, and with it a
+            // rollback of a change reported done. So the journal is made again and the change
+            // put back as after any failure. Where the disk will not even take the journal's
+            // bytes, the change stands: every person file holds it and is on the disk, and a
+            // torn journal left behind undoes nothing.
+            CloseJournal();
+            m_journalMade = false;
+            if (RemakeJournal()) {
+                PutBackAndRaise(code);
+            }
+        }
         for (HeldFile& file : m_files) {
             file.Settle();
         }
@@ -148,6 +153,38 @@ class PersonChange {
         throw EInOutError(code);
     }
 
+    // Makes the journal where none is, locked before it has a byte, writes it, and puts it and
+    // its name on the disk. Answers the first failure.
+    int MakeJournal() {
+        std::int64_t size = 0;
+        int handle = -1;
+        if (const int code =
+                m_fileSystem.Open(kJournalFile, FileSystem::OpenMode::CreateNew, handle, size)) {
+            return code;
+        }
+        m_journal = handle;
+        m_journalMade = true;
+        if (const int code =
+                m_fileSystem.Write(m_journal, m_journalBytes.data(), m_journalBytes.size())) {
+            return code;
+        }
+        m_journalWhole = true;
+        if (const int code = m_fileSystem.Sync(m_journal)) {
+            return code;
+        }
+        return m_fileSystem.SyncFolder(FolderOf(kJournalFile));
+    }
+
+    // Whether the journal is back whole, its bytes written even if not yet on the disk.
+    bool RemakeJournal() {
+        m_journalWhole = false;
+        MakeJournal();
+        if (!m_journalWhole) {
+            DropJournal();
+        }
+        return m_journalWhole;
+    }
+
     void DropJournal() noexcept {
         CloseJournal();
         if (m_journalMade && m_fileSystem.Remove(kJournalFile) == 0) {
@@ -164,8 +201,10 @@ class PersonChange {
     FileSystem& m_fileSystem;
     TPersonHandles m_files;
     std::vector<std::size_t> m_touched;
+    std::string m_journalBytes;
     int m_journal = -1;
-    bool m_journalMade = false;
+    bool m_journalMade = false;   // this command made the journal under its name
+    bool m_journalWhole = false;  // all its bytes were written
 };
 
 // What a change writes to one person file: from `at` on, the file's bytes become `bytes`.
