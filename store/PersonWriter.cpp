@@ -87,13 +87,17 @@ class PersonChange {
         CheckChange(m_files[i].Create());
     }
 
-    // Makes `change(file, index)` to each file in `order`, each on the disk before the next one
-    // is changed; the folder too when a file was made.
+    // Makes `change(file, index)` to each file in `order`, then puts each on the disk in the
+    // same order, and the folder too when a file was made. The journal undoes any mix of
+    // changed and unchanged files, so no file waits for the disk before the next one changes,
+    // and the disk can take several files' changes at once.
     template <typename Change>
     void Apply(const FileOrder& order, Change&& change) {
         for (const std::size_t i : order) {
             Touch(i);
             CheckChange(change(m_files[i], i));
+        }
+        for (const std::size_t i : order) {
             CheckChange(m_files[i].Sync());
         }
         if (std::any_of(m_files.begin(), m_files.end(),

@@ -11,8 +11,7 @@
 // after the surname file's last one in all four files: a companion file that a crash left
 // shorter is first filled with empty lines, a last line without line end is ended first, and a
 // companion with more lines gets the new line inserted there, its extra lines kept after it.
-// The surname file grows first and shrinks last, each file on the disk before the next one is
-// touched.
+// The surname file grows first and shrinks last.
 
 #include <array>
 #include <string>
