@@ -46,14 +46,16 @@ bench: build
 	@bash scripts/run-bench.sh $(BUILD_DIR)
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer, in a build of its
-# own; and the fuzzers (the line reader, the vCard and CSV readers) for FUZZ_SECONDS each, their
+# own; and the fuzzers (the line reader, the person files, the vCard and CSV readers) for
+# FUZZ_SECONDS each, with FUZZ_WORKERS processes at once, their
 # corpora kept in their own build folder.
 .PHONY: check-asan fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_WORKERS ?= 1
 check-asan: deps
 	@bash scripts/check-asan.sh $(BUILD_DIR)-asan
 fuzz: deps
-	@bash scripts/run-fuzz.sh $(BUILD_DIR)-fuzz $(FUZZ_SECONDS)
+	@bash scripts/run-fuzz.sh $(BUILD_DIR)-fuzz $(FUZZ_SECONDS) $(FUZZ_WORKERS)
 
 # Removes the build only; the user's data folder lives elsewhere and stays.
 clean:

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -94,6 +95,21 @@ QString WithCedillas(QString text) {
                 break;
         }
     }
+    return text;
+}
+
+QString WithoutControlCharacters(QString text, int& cursor) {
+    const auto isControl = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; };
+    const int before = cursor;
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isControl(text[i])) {
+            text[kept++] = text[i];
+        } else if (i < before) {
+            --cursor;
+        }
+    }
+    text.truncate(kept);
     return text;
 }
 

@@ -22,6 +22,10 @@ std::optional<std::string> FromScreen(const QString& text);
 // The text with the comma-below letters replaced by their cedilla twins.
 QString WithCedillas(QString text);
 
+// The text without C0 control characters (0x00 to 0x1F: CR, LF, tab, Ctrl-Z and the rest) and
+// DEL. `cursor`, a position in the text, moves back by those removed before it.
+QString WithoutControlCharacters(QString text, int& cursor);
+
 bool CanStore(const QString& text);
 
 // The code page's byte for one character (a comma-below letter is not turned here), or nothing.

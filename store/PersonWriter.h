@@ -1,15 +1,17 @@
 #pragma once
-// Adds one person to the four person files, or erases them all, so that the four files always
-// change together: every file is opened and locked before any is changed, and a failure
-// part-way puts every file back as it was before it raises EInOutError. It does not touch the
-// person table: the next load reads the files afresh.
+// Adds persons to the four person files, or erases them all, so that the four files always
+// change together: every file is opened and locked before any is read, and stays held until the
+// change is final or put back. Before the first byte of a person file changes, a rollback
+// journal in the database folder says how to undo the change; its removal is the point where
+// the change becomes final. A failure before that puts every file back, through the handles it
+// holds, before it raises EInOutError; a crash is rolled back from the journal by the next
+// load, add or erase. It does not touch the person table: the next load reads the files afresh.
 //
 // The surname file decides where a person stands. An add puts the new person on the line
 // after the surname file's last one in all four files: a companion file that a crash left
 // shorter is first filled with empty lines, a last line without line end is ended first, and a
 // companion with more lines gets the new line inserted there, its extra lines kept after it.
-// The surname file grows first and shrinks last, each file on the disk before the next one is
-// touched, so that a crash at any point never leaves a companion longer than the surname file.
+// The surname file grows first and shrinks last.
 
 #include <array>
 #include <string>

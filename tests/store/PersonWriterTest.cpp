@@ -21,6 +21,7 @@
 #include "PersonFiles.h"
 #include "PersonTable.h"
 #include "PersonWriter.h"
+#include "RollbackJournal.h"
 #include "TempFolder.h"
 
 // In the byte fixtures, \032 is Ctrl-Z.
@@ -52,6 +53,14 @@ PersonFileState StateOf(const PersonFileBytes& bytes) {
 
 const PersonFileState kFourEmptyFiles = StateOf({"", "", "", ""});
 constexpr std::size_t kFileCount = std::size(kPersonFiles);
+
+// The journal, then the files named, in that order.
+template <std::size_t N>
+std::vector<std::string> JournalThen(const char* const (&files)[N]) {
+    std::vector<std::string> paths = {kJournalFile};
+    paths.insert(paths.end(), std::begin(files), std::end(files));
+    return paths;
+}
 
 PersonFileBytes kAlignedTwo() {
     return BytesOf({{"Pop", "Ana", "0722", "a"}, {"Ion", "Dan", "0733", "d"}});
@@ -172,8 +181,10 @@ TEST(PersonWriterTest, ABatchAddWritesEveryPersonInOrderInOneStep) {
         EXPECT_EQ(PersonWriter(fs).AddMany(c.added), TAddResult::Added);
         EXPECT_EQ(ReadPersonFiles(folder), StateOf(c.after));
         EXPECT_EQ(fs.OpenFiles(), 0u);
-        // One write of each changed file.
-        EXPECT_EQ(fs.SyncedFiles().size(), c.added.empty() ? 0u : kFileCount);
+        // One write of each changed file, after the journal's.
+        const std::vector<std::string> synced =
+            c.added.empty() ? std::vector<std::string>{} : JournalThen(kPersonFiles);
+        EXPECT_EQ(fs.SyncedFiles(), synced);
     }
 }
 
@@ -247,8 +258,9 @@ TEST(PersonWriterTest, ErasingMissingFilesMakesThemAndTheNextPersonIsLineOne) {
     writer.EraseAll();
     EXPECT_EQ(ReadPersonFiles(folder), kFourEmptyFiles);
     EXPECT_EQ(LoadPersons(), std::vector<PersonFields>{});
-    // The two files made are on the disk with their folder.
-    EXPECT_EQ(fs.SyncedFolders(), std::vector<std::string>{"database"});
+    // The journal's making, the two files made and the journal's removal are on the disk with
+    // their folder.
+    EXPECT_EQ(fs.SyncedFolders(), (std::vector<std::string>{"database", "database", "database"}));
 
     writer.Add({"Lup", "Eva", "0755", "e@z.ro"});
     EXPECT_EQ(ReadPersonFiles(folder), StateOf({"Lup\r\n", "Eva\r\n", "0755\r\n", "e@z.ro\r\n"}));
@@ -262,16 +274,17 @@ TEST(PersonWriterTest, EveryChangedFileIsOnTheDiskBeforeTheCommandReturns) {
         SCOPED_TRACE("add: the surname file first");
         FaultyFileSystem fs;
         PersonWriter(fs).Add({"Ion", "Dan", "0733", "d@y.ro"});
-        EXPECT_EQ(fs.SyncedFiles(),
-                  (std::vector<std::string>(std::begin(kPersonFiles), std::end(kPersonFiles))));
-        EXPECT_EQ(fs.SyncedFolders(), std::vector<std::string>{});
+        EXPECT_EQ(fs.SyncedFiles(), JournalThen(kPersonFiles));
+        // The journal's name before the first change, its removal after the last.
+        EXPECT_EQ(fs.SyncedFolders(), (std::vector<std::string>{"database", "database"}));
     }
     {
         SCOPED_TRACE("erase: the surname file last");
         FaultyFileSystem fs;
         PersonWriter(fs).EraseAll();
-        EXPECT_EQ(fs.SyncedFiles(),
-                  (std::vector<std::string>(std::rbegin(kPersonFiles), std::rend(kPersonFiles))));
+        const char* const reversed[] = {kMailFile, kPhoneFile, kGivenNameFile, kSurnameFile};
+        EXPECT_EQ(fs.SyncedFiles(), JournalThen(reversed));
+        EXPECT_EQ(fs.SyncedFolders(), (std::vector<std::string>{"database", "database"}));
     }
 }
 
@@ -348,6 +361,9 @@ TEST(PersonWriterTest, The500thPersonIsAcceptedAndThe501stRefused) {
 // taken back when the add fails.
 const PersonFileBytes kUntidyFiles = {"Pop\r\nIon\r\nLup\r\n\032old tail", "Ana\r\nDan\r\nEva",
                                       "0722\r\n0733\r\n0744\r\n", "a@x.ro\r\n"};
+const PersonFileBytes kUntidyFilesAfterAdd = {
+    "Pop\r\nIon\r\nLup\r\nNou\r\n", "Ana\r\nDan\r\nEva\r\nNou\r\n",
+    "0722\r\n0733\r\n0744\r\nNou\r\n", "a@x.ro\r\n\r\n\r\nNou\r\n"};
 
 enum class Command { Add, Erase };
 
@@ -366,7 +382,7 @@ enum class Fault {
 struct FaultRow {
     const char* name;
     Fault fault;
-    int addCode;
+    int addCode;    // 0: the add succeeds and leaves kUntidyFilesAfterAdd
     int eraseCode;  // 0: the erase succeeds and leaves four empty files
 };
 
@@ -379,7 +395,8 @@ constexpr FaultRow kFaultRows[] = {
     {"pipe_in_its_place", Fault::PipeInItsPlace, 5, 5},
     {"device_in_its_place", Fault::DeviceInItsPlace, 5, 5},
     {"disk_full_at_its_write", Fault::DiskFullAtItsWrite, 112, 0},
-    {"disk_full_at_its_close", Fault::DiskFullAtItsClose, 112, 112},
+    // The files stay open until the change is final: a close after that cannot undo it.
+    {"disk_full_at_its_close", Fault::DiskFullAtItsClose, 0, 0},
     {"device_error_at_its_sync", Fault::DeviceErrorAtItsSync, 1117, 1117},
 };
 
@@ -448,7 +465,10 @@ TEST(PersonWriterTest, AFailureAnywhereLeavesTheFourFilesAsTheyWere) {
                 });
                 const int expected = command == Command::Add ? row.addCode : row.eraseCode;
                 EXPECT_EQ(code, expected);
-                EXPECT_EQ(ReadPersonFiles(folder), expected == 0 ? kFourEmptyFiles : before);
+                const PersonFileState done =
+                    command == Command::Add ? StateOf(kUntidyFilesAfterAdd) : kFourEmptyFiles;
+                EXPECT_EQ(ReadPersonFiles(folder), expected == 0 ? done : before);
+                EXPECT_FALSE(fs::exists(kJournalFile));
                 EXPECT_EQ(fs.OpenFiles(), 0u);
             }
         }

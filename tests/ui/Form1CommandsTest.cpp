@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -387,6 +388,37 @@ TEST_F(Form1Persons, AddingStoresTheFourBoxesAndSaysSo) {
                   {"message", "Persoana a fost adaugata cu succes in baza de date."}}));
     EXPECT_TRUE(Cues().empty());
     EXPECT_EQ(AddBoxes(), (QStringList{QString::fromUtf8(" Ştefan "), "", "0744 12", "s@x.ro"}));
+}
+
+// A line break, a tab or a Ctrl-Z pasted into any box of the add panel is dropped: the person
+// is stored without it, and the next person added stands on the next line of every file.
+TEST_F(Form1Persons, ControlCharactersPastedIntoABoxAreDropped) {
+    const char* boxes[] = {"Edit1", "Edit2", "Edit3", "Edit4"};
+    const char* pastes[] = {"Given\r\nLine2", "Given\tLine2", "Given\x1ALine2", "Given\n"};
+    for (std::size_t f = 0; f < std::size(boxes); ++f) {
+        for (const char* paste : pastes) {
+            SCOPED_TRACE(std::string(boxes[f]) + " / " + testing::PrintToString(paste));
+            fs::remove_all("database");
+            WritePersons(m_folder, {{"Pop", "Ana", "0722", "ana@x.ro"}});
+            OpenAddPanelAndType({"Ion", "Dan", "1", "d@x.ro"});
+            auto* box = form->findChild<QLineEdit*>(boxes[f]);
+            box->clear();
+            QApplication::clipboard()->setText(QString::fromLatin1(paste));
+            box->setFocus();
+            QTest::keySequence(box, QKeySequence::Paste);
+            const std::string pasted = std::string(paste) == "Given\n" ? "Given" : "GivenLine2";
+            EXPECT_EQ(box->text().toStdString(), pasted);
+            Click(form.get(), "Button1");
+            OpenAddPanelAndType({"Lup", "Eva", "2", "e@x.ro"});
+            Click(form.get(), "Button1");
+
+            std::vector<PersonFields> expected = {{"Pop", "Ana", "0722", "ana@x.ro"},
+                                                  {"Ion", "Dan", "1", "d@x.ro"},
+                                                  {"Lup", "Eva", "2", "e@x.ro"}};
+            expected[1][f] = pasted;
+            EXPECT_EQ(LoadPersons(), expected);
+        }
+    }
 }
 
 TEST_F(Form1Persons, AFailedAddKeepsThePanelAndTheFiles) {

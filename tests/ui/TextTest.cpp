@@ -7,6 +7,7 @@
 
 #include "AppTitle.h"
 #include "CodePageValidator.h"
+#include "TextCodec.h"
 #include "TypeText.h"
 
 namespace {
@@ -25,6 +26,24 @@ TEST(CodePageValidator, TextBoxStoresExactlyOrRefusesAtTheBox) {
         box.insert(QString::fromUtf8("Ion 中"));  // a paste holding a refused character
         EXPECT_EQ(box.text(), QString());
     }
+}
+
+TEST(CodePageValidator, ATextBoxDropsControlCharactersAReadOnlyBoxShowsThem) {
+    QLineEdit box;
+    box.setValidator(new TCodePageValidator(&box));
+    box.show();
+    box.insert(QString::fromLatin1("Pope\x7Fscu\r\n"));
+    EXPECT_EQ(box.text(), QString("Popescu"));
+    box.setCursorPosition(3);
+    box.insert(QString::fromLatin1("\t\x1A\0-", 4));
+    EXPECT_EQ(box.text(), QString("Pop-escu"));
+    EXPECT_EQ(box.cursorPosition(), 4);
+
+    QLineEdit shown;
+    shown.setValidator(new TCodePageValidator(&shown));
+    shown.setReadOnly(true);
+    shown.setText(TextCodec::ToScreen("Pop\tescu"));
+    EXPECT_EQ(shown.text(), QString("Pop\tescu"));
 }
 
 TEST(ApplicationTitle, ComesFromTheProgramFileName) {
