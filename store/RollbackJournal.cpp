@@ -198,7 +198,7 @@ bool JournalLeftBehind(FileSystem& fileSystem) {
     int handle = -1;
     std::int64_t size = 0;
     const int code = fileSystem.Open(kJournalFile, FileSystem::OpenMode::Read, handle, size);
-    if (code == kErrorFileNotFound) {
+    if (code == kErrorFileNotFound || code == kErrorPathNotFound) {
         return false;
     }
     Check(code);
@@ -216,4 +216,12 @@ void RecoverPersonFiles(FileSystem& fileSystem) {
         }
     }
     RollBackLeftover(fileSystem, files);
+}
+
+bool RecoverAtStart(FileSystem& fileSystem) {
+    if (!JournalLeftBehind(fileSystem)) {
+        return false;
+    }
+    RecoverPersonFiles(fileSystem);
+    return true;
 }

@@ -56,10 +56,17 @@ TPersonHandles PersonHandles(FileSystem& fileSystem);
 bool RollBackLeftover(FileSystem& fileSystem, TPersonHandles& files);
 
 // For a reader that holds the person files for reading only: whether a journal lies in the
-// folder. Raises the sharing violation when another copy holds it.
+// folder (none when there is no folder). Raises the sharing violation when another copy holds
+// it.
 bool JournalLeftBehind(FileSystem& fileSystem);
 
 // Holds the four person files for writing and rolls back a leftover journal. Raises
 // EInOutError as RollBackLeftover does, and the sharing violation when another copy holds a
 // person file or the journal.
 void RecoverPersonFiles(FileSystem& fileSystem);
+
+// For the program's start: rolls back a change that a crash stopped, so that the files are
+// whole again before anything else looks at them. Answers whether there was one; raises as
+// RecoverPersonFiles does. Nothing happens, and nothing is opened for writing, when there is no
+// journal.
+bool RecoverAtStart(FileSystem& fileSystem);

@@ -26,6 +26,7 @@
 #include "FormStandIns.h"
 #include "MonthCalendar.h"
 #include "PersonFiles.h"
+#include "RollbackJournal.h"
 #include "StatusBar.h"
 #include "SystemColors.h"
 #include "Unit1.h"
@@ -289,6 +290,7 @@ class StartUpWindow : public FormWithStandIns {
     TForm1& Form() { return *form; }
     const std::vector<RecordedBox>& Boxes() const { return m_boxes->boxes; }
     std::vector<std::string> OpenedCues() const { return m_audio.Opened(); }
+    const TempFolder& Folder() const { return m_folder; }
 
   private:
     void Prepare(const char* file, const char* bytes) {
@@ -356,6 +358,20 @@ TEST(Form1StartUp, StartUpAppliesTheStoredSettingsThenPlaysTheOpeningCue) {
                                                 : std::vector<std::string>{})
             << row.name;
     }
+}
+
+// A crash that stopped an add left a surname without its other fields, and the journal that
+// undoes it: the start puts the files back before anything reads them.
+TEST(Form1StartUp, AChangeACrashStoppedIsRolledBackAtTheStart) {
+    StartUpWindow fixture("65280\r\n", "1\r\n");
+    WritePersons(fixture.Folder(), {{"Pop", "Ana", "0722", "a"}});
+    const PersonFileState before = ReadPersonFiles(fixture.Folder());
+    fixture.Folder().Write(kSurnameFile, "Pop\r\nGhost\r\n");
+    fixture.Folder().Write(kJournalFile, EncodeJournal({{0, false, 5, ""}}));
+    ASSERT_TRUE(fixture.Start());
+    EXPECT_EQ(fixture.Boxes(), std::vector<RecordedBox>{});
+    EXPECT_EQ(ReadPersonFiles(fixture.Folder()), before);
+    EXPECT_FALSE(fs::exists(kJournalFile));
 }
 
 // Adding and erasing persons
