@@ -128,6 +128,14 @@ std::vector<AddCase> AddCases() {
          {"Pop\r\n", "Ana\r\nDan\r\n", "0722\r\n", "a@x.ro\r\n"},
          {{"Ion", "Eva", "0733", "d@y.ro"}},
          {"Pop\r\nIon\r\n", "Ana\r\nEva\r\nDan\r\n", "0722\r\n0733\r\n", "a@x.ro\r\nd@y.ro\r\n"}},
+        {"a_longer_phone_file_keeps_its_extra_lines_after_the_new_one",
+         {"Pop\r\n", "Ana\r\n", "0722\r\nx\ry\r\nz", "a@x.ro\r\n"},
+         {{"Ion", "Eva", "0733", "d@y.ro"}},
+         {"Pop\r\nIon\r\n", "Ana\r\nEva\r\n", "0722\r\n0733\r\nx\ry\r\nz", "a@x.ro\r\nd@y.ro\r\n"}},
+        {"a_longer_mail_file_with_a_ctrl_z_keeps_it_in_place",
+         {"", "", "", "a\r\nb\n\r\n\032c"},
+         {{"Ion", "Eva", "0733", "d@y.ro"}},
+         {"Ion\r\n", "Eva\r\n", "0733\r\n", "d@y.ro\r\na\r\nb\n\r\n\032c"}},
     };
 }
 
