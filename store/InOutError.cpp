@@ -18,6 +18,8 @@ std::string EInOutError::MessageFor(int code) {
             return "Disk full";
         case 106:
             return "Invalid numeric input";
+        case 107:
+            return "Control character in a field";
         default:
             return "I/O error " + std::to_string(code);
     }

@@ -19,9 +19,10 @@ class EInOutError : public std::runtime_error {
     int m_code;
 };
 
-// The line-file layer's own codes, used when a handle is used in the wrong state or a number
-// cannot be read.
+// The line-file layer's own codes, used when a handle is used in the wrong state, a number
+// cannot be read, or a text to be stored holds a control character.
 inline constexpr int kErrorCloseWhenClosed = 103;
 inline constexpr int kErrorNotOpenForReading = 104;
 inline constexpr int kErrorNotOpenForWriting = 105;
 inline constexpr int kErrorInvalidNumber = 106;
+inline constexpr int kErrorControlCharacter = 107;

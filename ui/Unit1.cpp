@@ -21,6 +21,7 @@
 #include "Bevel.h"
 #include "BevelPanel.h"
 #include "CalendarFlag.h"
+#include "CodePageValidator.h"
 #include "ColorDialog.h"
 #include "CueFiles.h"
 #include "Fonts.h"
@@ -31,6 +32,7 @@
 #include "PersonWriter.h"
 #include "Placement.h"
 #include "ReadmeText.h"
+#include "RollbackJournal.h"
 #include "SdlAudioDevice.h"
 #include "SimpleComboBox.h"
 #include "StatusBar.h"
@@ -731,6 +733,9 @@ void TForm1::init(QObject*) {
     SetColor(ReadWindowColor(m_files));
     Calendar1->setVisible(CalendarShownAtStart(ReadCalendarFlag(m_files)));
     PlayCue(kCueMusicaop);
+    // A change that a crash stopped is rolled back now, not only at the first command that
+    // reads the person files; last, so that a failure to do it leaves the start-up done.
+    RecoverAtStart(m_files);
 }
 
 void TForm1::Culoarebk1Click(QObject*) {
