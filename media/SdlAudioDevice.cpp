@@ -214,13 +214,13 @@ bool SdlAudioDevice::PrepareOutput(const OutputFormat& format, AudioResult& fail
         return true;
     }
 
-    const bool replacingLost = m_output != 0;
     CloseOutput();
     const OutputFormat opened =
         rateFits ? format : OutputFormat{kDefaultRate, kDefaultSampleFormat, kDefaultChannels};
     std::uint32_t output = OpenOutput(opened);
-    // A driver with room for one output only refuses a new one until the lost one is closed.
-    if (output == 0 && replacingLost && m_closer.WaitUntilIdle(kEndGrace)) {
+    // A driver with room for one output only refuses a new one until the old one is closed: one
+    // that was lost, or one closed after its quiet spell just as this sound came.
+    if (output == 0 && m_closer.WaitUntilIdle(kEndGrace)) {
         output = OpenOutput(opened);
     }
     if (output == 0) {
