@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <QSet>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "AudioDevice.h"
 #include "ColorChooser.h"
 #include "FileSystem.h"
+#include "Form1Layout.h"
 #include "LongTimeFormat.h"
 #include "MediaPlayer.h"
 #include "MessageBoxes.h"
@@ -92,9 +94,19 @@ class TForm1 : public QMainWindow {
         *SpeedButton10, *SpeedButton4;
     TStatusBar* StatusBar1;
 
+    // The control groups, one slot for each field of a person in the files' order (surname,
+    // given name, phone, mail): the add panel's captions and boxes, the results panel's.
+    std::array<QLabel*, kFieldCount> AddCaptions{};
+    std::array<QLineEdit*, kFieldCount> AddBoxes{};
+    std::array<QLabel*, kFieldCount> ResultCaptions{};
+    std::array<QLineEdit*, kFieldCount> ResultBoxes{};
+
     TBevelPanel* panel1;
-    QLabel *label1, *Label2, *Label3, *Label4, *Label5;
-    QLineEdit *Edit1, *Edit2, *Edit3, *Edit4;
+    QLabel* label1;
+    QLabel *&Label2 = AddCaptions[0], *&Label3 = AddCaptions[1], *&Label4 = AddCaptions[2],
+           *&Label5 = AddCaptions[3];
+    QLineEdit *&Edit1 = AddBoxes[0], *&Edit2 = AddBoxes[1], *&Edit3 = AddBoxes[2],
+              *&Edit4 = AddBoxes[3];
     QPushButton* Button1;
 
     TBevelPanel* Panel3;
@@ -114,9 +126,11 @@ class TForm1 : public QMainWindow {
     QLabel* Label11;
     TSimpleComboBox* ComboBox1;
     TBevelPanel* Panel2;
-    QLabel *Label14, *Label6, *Label10, *Label12;
+    QLabel *&Label14 = ResultCaptions[0], *&Label6 = ResultCaptions[1],
+           *&Label10 = ResultCaptions[2], *&Label12 = ResultCaptions[3];
     QLabel* Image2;
-    QLineEdit *Edit6, *Edit7, *Edit8, *Edit9;
+    QLineEdit *&Edit6 = ResultBoxes[0], *&Edit7 = ResultBoxes[1], *&Edit8 = ResultBoxes[2],
+              *&Edit9 = ResultBoxes[3];
     QPushButton* Button2;
 
     TBevelPanel* Panel6;
@@ -189,12 +203,12 @@ class TForm1 : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void CreateControls();
-    void CreateAddPanel();
-    void CreateErasePanel();
-    void CreateSearchBox();
-    void CreateResultsPanel();
-    void CreateReadmePanel();
+    // The builders, which make the window from the rows of Form1Layout.h.
+    void CreateControls(std::unique_ptr<AudioDevice> audio);
+    QWidget* CreateControl(const TControlRow& row, QWidget* parent,
+                           std::unique_ptr<AudioDevice>& audio);
+    void FitSearchPrompt();
+    static void SetBackground(QWidget* control, const QColor& color);
     void CreateMenu();
     void CreateTimers();
     void ArrangeStacking();
