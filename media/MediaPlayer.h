@@ -20,8 +20,6 @@ enum class TPlayOutcome {
 
 class TMediaPlayer {
   public:
-    // The player on SDL's audio output.
-    TMediaPlayer();
     explicit TMediaPlayer(std::unique_ptr<AudioDevice> device);
     // Closes the open device, which cuts off a sound still playing.
     ~TMediaPlayer();

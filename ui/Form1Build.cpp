@@ -147,8 +147,8 @@ QWidget* MakeMemo(const TControlRow& row, QWidget* parent) {
     return memo;
 }
 
-QWidget* MakeCalendar(const TControlRow& row, QWidget* parent) {
-    auto* calendar = Make<TMonthCalendar>(parent);
+QWidget* MakeCalendar(const TControlRow& row, QWidget* parent, QDate today) {
+    auto* calendar = new TMonthCalendar(today, parent);
     calendar->setFocusPolicy(Qt::StrongFocus);
     calendar->SetColor(ColorOf(row.background));
     return calendar;
@@ -210,7 +210,7 @@ QWidget* TForm1::CreateControl(const TControlRow& row, QWidget* parent,
         case Memo:
             return MakeMemo(row, parent);
         case Calendar:
-            return MakeCalendar(row, parent);
+            return MakeCalendar(row, parent, m_services.Clock().date());
         case MediaPlayer:
             return new TMediaPlayerControl(parent, std::move(audio));
     }

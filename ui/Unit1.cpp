@@ -32,7 +32,6 @@
 #include "PersonWriter.h"
 #include "Placement.h"
 #include "ReadmeText.h"
-#include "SdlAudioDevice.h"
 #include "SimpleComboBox.h"
 #include "StatusBar.h"
 #include "SystemColors.h"
@@ -91,26 +90,10 @@ constexpr std::size_t kPromptedSearches = kFullListing;
 TForm1::TForm1(TFormServices services)
     : QMainWindow(nullptr),
       m_client(new QWidget(this)),
-      m_boxes(std::move(services.Boxes)),
-      m_colorChooser(std::move(services.ColorChooser)),
-      m_timeFormatSource(std::move(services.TimeFormat)),
-      m_files(services.Files != nullptr ? *services.Files : FileSystem::Default()),
+      m_services(WithRealServices(std::move(services), this)),
+      m_files(*m_services.Files),
       m_persons(m_files),
       m_color(kButtonFaceColor) {
-    // The real services, wherever a test has not handed in its own.
-    if (!m_boxes) {
-        m_boxes = std::make_unique<TQtMessageBoxes>(this);
-    }
-    if (!m_colorChooser) {
-        m_colorChooser = std::make_unique<TQtColorChooser>();
-    }
-    if (!m_timeFormatSource) {
-        m_timeFormatSource = &TLongTimeFormat::FromLocale;
-    }
-    std::unique_ptr<AudioDevice> audio = std::move(services.Audio);
-    if (!audio) {
-        audio = std::make_unique<SdlAudioDevice>();
-    }
     setObjectName("Form1");
     setWindowTitle("Varnel Quillo");
     setWindowIcon(Artwork::WindowIcon());
@@ -121,7 +104,7 @@ TForm1::TForm1(TFormServices services)
     m_client->installEventFilter(this);
     setCentralWidget(m_client);
 
-    CreateControls(std::move(audio));
+    CreateControls(std::move(m_services.Audio));
     FitSearchPrompt();
     for (const SearchRow& search : std::span(kSearches, kPromptedSearches)) {
         m_searchOkButtons.append(this->*search.okButton);
@@ -190,7 +173,7 @@ void TForm1::Dispatch(THandler handler, QObject* sender, const char* name) {
     if (fromTimer) {
         m_openTimerReports.insert(sender);
     }
-    m_boxes->ReportError(ErrorReportText(failure));
+    m_services.Boxes->ReportError(ErrorReportText(failure));
     m_openTimerReports.remove(sender);
 }
 
@@ -208,12 +191,7 @@ void TForm1::ShowStored(QLineEdit* box, std::string_view bytes) {
 }
 
 void TForm1::ReadTimeFormat() {
-    m_timeFormat = m_timeFormatSource();
-}
-
-void TForm1::SetTimeFormatSource(std::function<TLongTimeFormat()> source) {
-    m_timeFormatSource = std::move(source);
-    ReadTimeFormat();
+    m_timeFormat = m_services.TimeFormat();
 }
 
 bool TForm1::event(QEvent* event) {
@@ -280,12 +258,12 @@ void TForm1::init(QObject*) {
 void TForm1::Culoarebk1Click(QObject*) {
     ColorDialog1->SetColor(PaintColor(m_color));
     try {
-        if (m_colorChooser->Execute(*ColorDialog1, this)) {
+        if (m_services.ColorChooser->Execute(*ColorDialog1, this)) {
             SetColor(RgbValue(ColorDialog1->Color()));
         }
     } catch (...) {
         // The one error a command catches itself: the colour is saved all the same.
-        m_boxes->ShowMessage(kColorChooserFailed);
+        m_services.Boxes->ShowMessage(kColorChooserFailed);
     }
     SaveWindowColor(m_color, m_files);
 }
@@ -295,7 +273,7 @@ void TForm1::Calendar2Click(QObject*) {
 }
 
 void TForm1::y(QObject*) {
-    const QTime now = QTime::currentTime();
+    const QTime now = m_services.Clock().time();
     StatusBar1->SetPanelText(
         1, QString::fromLocal8Bit(m_timeFormat.Format(now.hour(), now.minute(), now.second())));
 }
@@ -326,11 +304,11 @@ void TForm1::Button1Click(QObject*) {
     }
     const TAddResult result = PersonWriter(m_files).Add(fields);
     if (result == TAddResult::DatabaseFull) {
-        m_boxes->ShowMessage(kDatabaseFull);
+        m_services.Boxes->ShowMessage(kDatabaseFull);
         return;
     }
     panel1->hide();
-    m_boxes->ShowMessage(kPersonAdded);
+    m_services.Boxes->ShowMessage(kPersonAdded);
 }
 
 void TForm1::Sterge2Click(QObject*) {
@@ -364,11 +342,11 @@ void TForm1::Despre1Click(QObject*) {
 
 void TForm1::Add1Click(QObject*) {
     PlayCue(kCueMusicacl);
-    if (!m_boxes->Confirm(kExitQuestion)) {
+    if (!m_services.Boxes->Confirm(kExitQuestion)) {
         return;
     }
     PlayCue(kCueGlass, panel1);
-    m_boxes->Inform(kPartingMessage);
+    m_services.Boxes->Inform(kPartingMessage);
     close();
 }
 
@@ -451,7 +429,7 @@ void TForm1::RunSearch(std::size_t row) {
         return;
     }
     Panel5->hide();
-    m_boxes->ShowMessage(search.noMatch);
+    m_services.Boxes->ShowMessage(search.noMatch);
 }
 
 void TForm1::combochange(QObject*) {

@@ -13,10 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "AudioDevice.h"
-#include "ColorChooser.h"
-#include "FileSystem.h"
 #include "Form1Layout.h"
+#include "FormServices.h"
 #include "LongTimeFormat.h"
 #include "MediaPlayer.h"
 #include "MessageBoxes.h"
@@ -40,17 +38,6 @@ class TMonthCalendar;
 class TSimpleComboBox;
 class TStatusBar;
 
-// What the window works through and a test may replace: the sound device, the message boxes,
-// the colour chooser, where the clock's time settings come from, and the file layer under the
-// person and settings files. Whatever is left empty is the real one.
-struct TFormServices {
-    std::unique_ptr<AudioDevice> Audio;
-    std::unique_ptr<TMessageBoxes> Boxes;
-    std::unique_ptr<TColorChooser> ColorChooser;
-    std::function<TLongTimeFormat()> TimeFormat;
-    FileSystem* Files = nullptr;
-};
-
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
@@ -65,7 +52,7 @@ class TForm1 : public QMainWindow {
 
     // The area under the menu bar, which holds every control of the window.
     QWidget* ClientArea() const { return m_client; }
-    TMessageBoxes& MessageBoxes() const { return *m_boxes; }
+    TMessageBoxes& MessageBoxes() const { return *m_services.Boxes; }
     TMediaPlayer& Player() const;
     // The matches of the latest search or listing.
     const ResultTable& Results() const { return m_results; }
@@ -82,10 +69,8 @@ class TForm1 : public QMainWindow {
     static std::string StoredText(const QLineEdit* box);
     static void ShowStored(QLineEdit* box, std::string_view bytes);
 
-    // Reads the time settings of the user's locale again, from where they are taken: the C
-    // library's locale unless a test says otherwise.
+    // Reads the time settings of the user's locale again, from the services' time format.
     void ReadTimeFormat();
-    void SetTimeFormatSource(std::function<TLongTimeFormat()> source);
 
     // The components, under their names.
     TBevel* Bevel1;
@@ -224,9 +209,7 @@ class TForm1 : public QMainWindow {
     void ShowResult(const TPersonRecord& person);
 
     QWidget* m_client;
-    std::unique_ptr<TMessageBoxes> m_boxes;
-    std::unique_ptr<TColorChooser> m_colorChooser;
-    std::function<TLongTimeFormat()> m_timeFormatSource;
+    TFormServices m_services;  // the audio device has gone to the media player
     FileSystem& m_files;
     PersonTable m_persons;
     ResultTable m_results;

@@ -104,7 +104,7 @@ TEST(SdlAudioDeviceTest, files_that_cannot_be_opened_raise_sdls_text) {
             std::filesystem::create_directories(folder.Path() / kCueGlass);
         }
         folder.Write(std::string(kCueRicochet), CueWave(kCueRicochet));
-        TMediaPlayer player;
+        TMediaPlayer player(std::make_unique<SdlAudioDevice>());
         player.PlayCue(kCueRicochet);  // a cue that works first, so that a device is open
         try {
             player.PlayCue(kCueGlass);
@@ -123,7 +123,7 @@ TEST(SdlAudioDeviceTest, a_cue_plays_and_the_next_one_replaces_it) {
     folder.Write(std::string(kCueGlass), CueWave(kCueGlass));
     folder.Write(std::string(kCueFall2), CueWave(kCueFall2));
 
-    TMediaPlayer player;
+    TMediaPlayer player(std::make_unique<SdlAudioDevice>());
     player.PlayCue(kCueGlass);
     EXPECT_TRUE(player.IsOpen());
     const AudioDeviceId first = player.DeviceId();
@@ -151,7 +151,7 @@ TEST(SdlAudioDeviceTest, starting_the_sound_system_leaves_the_signals_alone) {
     };
     const auto termBefore = handler(SIGTERM);
     const auto intBefore = handler(SIGINT);
-    TMediaPlayer player;
+    TMediaPlayer player(std::make_unique<SdlAudioDevice>());
     player.PlayCue(kCueGlass);
     ASSERT_TRUE(player.IsOpen());
     EXPECT_EQ(handler(SIGTERM), termBefore);
@@ -180,7 +180,7 @@ TEST(SdlAudioDeviceTest, a_sound_system_that_cannot_start_fails_the_open_with_it
     TempFolder folder;
     folder.Write(std::string(kCueGlass), CueWave(kCueGlass));
     const ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
-    TMediaPlayer player;
+    TMediaPlayer player(std::make_unique<SdlAudioDevice>());
     try {
         player.PlayCue(kCueGlass);
         ADD_FAILURE() << "no error raised";
@@ -415,7 +415,7 @@ TEST(SdlAudioDeviceTest, a_converted_sound_is_cut_after_its_longest_length) {
 TEST(SdlAudioDeviceTest, a_rate_sdl_cannot_convert_fails_the_open) {
     TempFolder folder;
     folder.Write(std::string(kCueGlass), EncodeWave(SynthesiseCue(kCueGlass), 178956971));
-    TMediaPlayer player;
+    TMediaPlayer player(std::make_unique<SdlAudioDevice>());
     try {
         player.PlayCue(kCueGlass);
         ADD_FAILURE() << "no error raised";
@@ -448,7 +448,7 @@ TEST(SdlAudioDeviceTest, a_sound_of_a_very_low_rate_plays_converted_for_its_leng
     {
         const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
         const ScopedEnv file("SDL_DISKAUDIOFILE", played.string());
-        TMediaPlayer player;
+        TMediaPlayer player(std::make_unique<SdlAudioDevice>());
         player.PlayCue(kCueFall2);
         ASSERT_TRUE(WaitForEnd(player)) << "the sound never ended";
         std::this_thread::sleep_for(50ms);
@@ -474,7 +474,7 @@ TEST(SdlAudioDeviceTest, a_new_cue_cuts_the_sound_still_playing_and_plays_in_ful
     {
         const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
         const ScopedEnv file("SDL_DISKAUDIOFILE", played.string());
-        TMediaPlayer player;
+        TMediaPlayer player(std::make_unique<SdlAudioDevice>());
         player.PlayCue(kCueFlame8);
         std::this_thread::sleep_for(150ms);
         player.PlayCue(kCueFall2);

@@ -123,25 +123,27 @@ TEST_F(Form1Behaviour, TheClockShowsTheTimeInTheLocalesLongFormat) {
     EXPECT_EQ(form->StatusBar1->PanelText(1), "");
     form->Dispatch(&TForm1::y, form->Timer1, "y");
     // The C locale writes a 24-hour clock with leading zeros.
-    EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$")
-                    .match(form->StatusBar1->PanelText(1))
-                    .hasMatch())
-        << form->StatusBar1->PanelText(1).toStdString();
+    EXPECT_EQ(form->StatusBar1->PanelText(1), "21:05:07");
 
-    // The settings change while the program runs; the system announces it.
-    TLongTimeFormat changed;
-    changed.Separator = ".";
-    changed.Am = "AM";
-    changed.Pm = "PM";
-    form->SetTimeFormatSource([changed] { return changed; });
+    // The settings change while the program runs; they are read again once the system
+    // announces it, and not before.
+    m_timeFormat.Separator = ".";
+    m_timeFormat.LeadingZero = false;
+    m_timeFormat.TwelveHour = true;
+    m_timeFormat.Am = "AM";
+    m_timeFormat.Pm = "PM";
+    m_now = m_now.addSecs(1);
+    form->Dispatch(&TForm1::y, form->Timer1, "y");
+    EXPECT_EQ(form->StatusBar1->PanelText(1), "21:05:08");
     QEvent announce(QEvent::LocaleChange);
     QApplication::sendEvent(form.get(), &announce);
     form->Dispatch(&TForm1::y, form->Timer1, "y");
-    EXPECT_TRUE(QRegularExpression("^\\d{1,2}\\.\\d\\d\\.\\d\\d (AM|PM)$")
-                    .match(form->StatusBar1->PanelText(1))
-                    .hasMatch())
-        << form->StatusBar1->PanelText(1).toStdString();
+    EXPECT_EQ(form->StatusBar1->PanelText(1), "9.05.08 PM");
     EXPECT_EQ(form->StatusBar1->PanelText(0), "");
+}
+
+TEST_F(Form1Behaviour, TheCalendarShowsTheClocksDay) {
+    EXPECT_EQ(form->Calendar1->SelectedDate(), QDate(2026, 12, 22));
 }
 
 TEST_F(Form1Behaviour, TextBoxesStoreTheCodePagesBytes) {
