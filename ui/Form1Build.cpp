@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -129,8 +130,9 @@ QWidget* MakeComboBox(const TControlRow& row, QWidget* parent) {
     auto* combo = Make<TSimpleComboBox>(parent);
     combo->SetColor(ColorOf(row.background));
     combo->lineEdit()->setValidator(new TCodePageValidator(combo->lineEdit()));
-    // The list's text field takes the focus in its place, so it answers to the same name.
+    // Its text field and its list take the focus in its place, so they answer to its name.
     combo->lineEdit()->setAccessibleName(AccessibleNameOf(row));
+    combo->listWidget()->setAccessibleName(AccessibleNameOf(row));
     return combo;
 }
 

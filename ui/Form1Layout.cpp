@@ -54,7 +54,7 @@ const char* const kSearchBoxTitle = "Cauta persoana";
 // children right after it. The rows are kept as written, a control to two or three lines, so
 // that they read as a table.
 // clang-format off
-const TControlRow kControls[] = {
+constexpr TControlRow kControls[] = {
     {.name = "Bevel1", .kind = Bevel, .bind = Into<&TForm1::Bevel1>, .parent = "Form1",
      .place = {0, 8, 769, 497}},
     {.name = "Image1", .kind = Picture, .bind = Into<&TForm1::Image1>, .parent = "Form1",

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 
 #include "BevelPanel.h"
 #include "FormStandIns.h"
+#include "LoggingMessageBoxes.h"
 #include "MessageBoxes.h"
 #include "MonthCalendar.h"
 #include "StatusBar.h"
@@ -258,6 +260,37 @@ TEST_F(Form1Behaviour, EachErrorIsShownInItsOwnEncoding) {
     ASSERT_EQ(m_boxes->boxes.size(), 2u);
     EXPECT_EQ(m_boxes->boxes[0].text, QString::fromUtf8("Adresář nebo soubor neexistuje."));
     EXPECT_EQ(m_boxes->boxes[1].text, "File not found.");
+}
+
+}  // namespace
+
+namespace {
+
+// Every box shown through the logging boxes is written down with the caption it shows, then
+// shown by the boxes behind, which give the answer.
+TEST(LoggingMessageBoxes, WriteEachBoxThenShowIt) {
+    TempFolder folder;
+    const QString log = QString::fromStdString((folder.Path() / "messages.log").string());
+    auto shown = std::make_unique<RecordingMessageBoxes>();
+    RecordingMessageBoxes& behind = *shown;
+    behind.confirmAnswer = true;
+    TLoggingMessageBoxes boxes(log, std::move(shown));
+    boxes.ShowMessage("Persoana a fost adaugata");
+    EXPECT_TRUE(boxes.Confirm("Esti sigur?"));
+    boxes.Inform(QString::fromUtf8("Mulţumesc"));
+    boxes.ReportError("File not found.");
+
+    const std::vector<RecordedBox> expected = {{"message", "Persoana a fost adaugata"},
+                                               {"confirm", "Esti sigur?"},
+                                               {"inform", QString::fromUtf8("Mulţumesc")},
+                                               {"error", "File not found."}};
+    EXPECT_EQ(behind.boxes, expected);
+    QFile written(log);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString title = QApplication::applicationName();
+    EXPECT_EQ(QString::fromUtf8(written.readAll()),
+              title + " | Persoana a fost adaugata\n" + "Confirm | Esti sigur?\n" +
+                  QString::fromUtf8("Information | Mulţumesc\n") + title + " | File not found.\n");
 }
 
 }  // namespace
