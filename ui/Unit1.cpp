@@ -188,6 +188,7 @@ std::string TForm1::StoredText(const QLineEdit* box) {
 
 void TForm1::ShowStored(QLineEdit* box, std::string_view bytes) {
     box->setText(TextCodec::ToScreen(bytes));
+    box->setCursorPosition(0);  // a value wider than the box shows its start, not its end
 }
 
 void TForm1::ReadTimeFormat() {

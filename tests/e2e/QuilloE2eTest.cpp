@@ -166,6 +166,51 @@ TEST_F(QuilloE2e, StartUpShowsTheMainWindowCentred) {
     EXPECT_TRUE(session.Program().Running());
 }
 
+// On a desktop scaled to twice the size the window (1540 pixels wide, taller than the screen)
+// does not fit the 1280 x 1024 screen: its top-left corner stays on it, so the menu bar and the
+// tool buttons can be used, while the about box, which fits, is centred.
+TEST_F(QuilloE2e, ADesktopScaledTwiceKeepsTheMenuAndToolButtonsOnTheScreen) {
+    constexpr int kScale = 2;
+    session.UseDesktopSetting("QT_SCALE_FACTOR", std::to_string(kScale));
+    StoreTwoPersons();
+    session.Start();
+    const TopWindow window = session.MainWindow();
+    ASSERT_EQ(window.width, kScale * QuilloSession::kClientWidth) << session.Describe();
+    EXPECT_GT(window.height, XServer::kScreenHeight);
+    EXPECT_EQ(window.x, 0);
+    EXPECT_EQ(window.y, 0);
+    const int menuBar = window.height - kScale * QuilloSession::kClientHeight;
+    auto onScreen = [&](Point client) {
+        return Point{window.x + kScale * client.x, window.y + menuBar + kScale * client.y};
+    };
+
+    // "&Fisier", the first caption of the menu bar, opens its menu on a click.
+    session.Hands().Click(window.x + kScale * 16, window.y + menuBar / 2);
+    ASSERT_EQ(WaitForPopups(1).size(), 1u) << session.Describe();
+    session.Hands().Key("Escape");
+    ASSERT_TRUE(WaitForNoPopup()) << session.Describe();
+
+    // The list tool button lists everybody: the results panel appears.
+    const Point surface = onScreen(kResultsPanelSurface);
+    auto surfaceColour = [&] {
+        return session.Eyes().Capture(surface.x, surface.y, 1, 1).At(0, 0);
+    };
+    const std::uint32_t before = surfaceColour();
+    const Point button = onScreen(kListToolButton);
+    session.Hands().Click(button.x, button.y);
+    EXPECT_TRUE(QuilloSession::WaitUntil([&] { return surfaceColour() != before; }))
+        << session.Describe();
+
+    ASSERT_NO_FATAL_FAILURE(PickMenuItem("alt+j", "d"));
+    const auto box = session.WaitForBox("About Quillo 1.0");
+    ASSERT_TRUE(box) << session.Describe();
+    EXPECT_EQ(box->width, kScale * 375);
+    // Centred in the program's own coordinates, so up to one scaled pixel off in the screen's.
+    EXPECT_NEAR(box->x, (XServer::kScreenWidth - box->width) / 2, kScale);
+    EXPECT_NEAR(box->y, (XServer::kScreenHeight - box->height) / 2, kScale);
+    EXPECT_TRUE(session.Messages().empty()) << session.Describe();
+}
+
 // The program takes no command line: options that Qt would act on (a mirrored layout, another
 // caption, another place and size) change nothing.
 TEST_F(QuilloE2e, TheCommandLineChangesNothing) {

@@ -51,6 +51,10 @@ void QuilloSession::RemoveFile(const std::string& relative) const {
     fs::remove_all(m_folder.Path() / relative);
 }
 
+void QuilloSession::UseDesktopSetting(const std::string& name, const std::string& value) {
+    m_desktopSettings[name] = value;
+}
+
 void QuilloSession::Start(const std::vector<std::string>& arguments) {
     if (!m_server) {
         m_server = std::make_unique<XServer>(m_folder.Path() / "xvfb.log");
@@ -82,6 +86,10 @@ void QuilloSession::Start(const std::vector<std::string>& arguments) {
                      "QT_FONT_DPI",
                      "QT_ENABLE_HIGHDPI_SCALING",
                      "WAYLAND_DISPLAY"};
+    for (const auto& [name, value] : m_desktopSettings) {
+        options.environment[name] = value;
+        std::erase(options.unset, name);
+    }
     options.workingFolder = m_folder.Path();
     options.outputFile = m_folder.Path() / "quillo.log";
     m_program = std::make_unique<ChildProcess>(options);

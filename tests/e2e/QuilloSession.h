@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,10 @@ class QuilloSession {
     // server, once the previous run has ended (or stops it first).
     // `arguments` are given to the program after its name, as a user could type them.
     void Start(const std::vector<std::string>& arguments = {});
+    // A setting of the user's desktop (QT_SCALE_FACTOR, say) that the next starts pass on to
+    // the program; without one, every setting that changes the program's look or size is left
+    // out of its environment.
+    void UseDesktopSetting(const std::string& name, const std::string& value);
 
     XObserver& Eyes() { return *m_eyes; }
     const Xdotool& Hands() const { return *m_hands; }
@@ -83,4 +88,5 @@ class QuilloSession {
     std::unique_ptr<Xdotool> m_hands;
     std::unique_ptr<ChildProcess> m_program;
     unsigned long m_mainWindow = 0;
+    std::map<std::string, std::string> m_desktopSettings;
 };

@@ -1,6 +1,7 @@
 // The installed desktop entry and the program agree: the entry's file name is the desktop file
-// name the program gives itself, and the entry's name is the title the program shows in the task
-// bar, taken from the installed program file's name.
+// name the program gives itself, the entry's name is the main window's title, which a person
+// looks for in the menu, and the window class it names is the application title the program
+// takes from the installed program file's name, which the window system reports as its class.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -8,8 +9,10 @@
 #include <QGuiApplication>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include "AppTitle.h"
+#include "Unit1.h"
 
 namespace {
 
@@ -46,15 +49,34 @@ TEST(DesktopEntryTest, KeysNameTheInstalledProgram) {
         const char* key;
         QString value;
     };
+    const TForm1 window;
     const Expected rows[] = {
         {"Type", "Application"},
-        {"Name", ApplicationTitle(QUILLO_INSTALLED_PROGRAM)},
+        {"Name", window.windowTitle()},
         {"Exec", "quillo"},
         {"Icon", kEntryId},
-        {"StartupWMClass", QFileInfo(QUILLO_INSTALLED_PROGRAM).fileName()},
+        {"StartupWMClass", ApplicationTitle(QUILLO_INSTALLED_PROGRAM)},
     };
     for (const Expected& row : rows) {
         EXPECT_EQ(keys.value(row.key).toStdString(), row.value.toStdString()) << row.key;
+    }
+    EXPECT_EQ(window.windowTitle().toStdString(), "Varnel Quillo");
+    EXPECT_EQ(ApplicationTitle(QUILLO_INSTALLED_PROGRAM).toStdString(), "quillo");
+}
+
+// What a person reads in the menu and what a menu's search finds, in English and in Romanian;
+// the main category puts the program among the office programs.
+TEST(DesktopEntryTest, DescribesTheProgramForTheMenu) {
+    const QMap<QString, QString> keys = ReadDesktopEntry(kEntryPath);
+    for (const char* key : {"GenericName", "Comment", "Comment[ro]"}) {
+        EXPECT_FALSE(keys.value(key).isEmpty()) << key;
+    }
+    EXPECT_EQ(keys.value("GenericName[ro]").toStdString(), "Agenda personala");
+    EXPECT_EQ(keys.value("Categories").section(';', 0, 0).toStdString(), "Office");
+    const QStringList keywords = keys.value("Keywords").split(';', Qt::SkipEmptyParts);
+    for (const char* word : {"contacts", "address book", "agenda", "telefon"}) {
+        EXPECT_TRUE(keywords.contains(word))
+            << word << " not in " << keys.value("Keywords").toStdString();
     }
 }
 

@@ -108,6 +108,101 @@ case_only_missing_sounds_are_copied() {
   [ ! -e "$work/custom/data/database/mail.txt" ] || fail "the deleted person file was put back"
 }
 
+# A folder that has lost its wavfiles/ gets it back with every sound; the database stays as
+# the user left it, byte for byte, a deleted person file included.
+case_missing_sounds_folder_is_made_with_every_sound() {
+  make_used_folder "$work/custom/data"
+  rm -rf "$work/custom/data/wavfiles"
+  local before
+  before=$(snapshot "$work/custom/data/database")
+  launch QUILLO_HOME="$work/custom/data" 2>"$work/errors" || fail "launcher failed"
+  diff -r "$share/wavfiles" "$work/custom/data/wavfiles" >/dev/null ||
+    fail "the sounds folder is not the shipped sounds"
+  [ "$(snapshot "$work/custom/data/database")" = "$before" ] || fail "the database changed"
+  [ ! -s "$work/errors" ] || fail "said something: $(cat "$work/errors")"
+  [ "$(head -n1 "$work/stub.log")" = "$work/custom/data" ] || fail "program not started"
+}
+
+# Root writes into any folder whatever its mode, so as root the launcher runs as the
+# unprivileged user nobody where a folder must be one it cannot write into. It then runs from
+# copies of itself, the stub and the shipped defaults that this user can read.
+readable=$work/readable
+as_user=()
+[ "$(id -u)" -ne 0 ] || as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+
+make_readable_copies() {
+  chmod a+rx "$work"
+  mkdir -p "$readable"
+  cp "$launcher" "$readable/quillo"
+  cp -R "$share" "$readable/share"
+  cp "$stub" "$readable/stub"
+  chmod -R a+rX "$readable" "$work/home"
+  touch "$work/stub.log"
+  chmod a+w "$work/stub.log"
+}
+
+# Runs the copied launcher with a clean environment and FOLDER made read-only, giving the
+# launcher's messages on stdout.
+launch_without_write_to() {
+  local folder=$1 status
+  shift
+  chmod a-w "$folder"
+  "${as_user[@]}" env -i PATH="$PATH" QT_QPA_PLATFORM=offscreen QUILLO_PROGRAM="$readable/stub" \
+    QUILLO_SHARE="$readable/share" STUB_LOG="$work/stub.log" "$@" \
+    bash "$readable/quillo" 2>&1 >/dev/null
+  status=$?
+  chmod u+w "$folder"
+  return $status
+}
+
+# The data folder cannot be made: below a HOME that cannot be written, or in a QUILLO_HOME whose
+# parent folder cannot be written. The launcher says in one line which folder and how to choose
+# another, ends with status 1, and leaves nothing behind.
+case_folder_that_cannot_be_made_is_one_clear_line() {
+  make_readable_copies
+  mkdir -p "$work/locked"
+  chmod a+rx "$work/locked"
+  local where folder locked errors status
+  for where in home parent; do
+    if [ "$where" = home ]; then
+      folder=$work/home/.local/share/quillo
+      locked=$work/home
+      set -- HOME="$work/home"
+    else
+      folder=$work/locked/data
+      locked=$work/locked
+      set -- HOME="$work/home" QUILLO_HOME="$folder"
+    fi
+    errors=$(launch_without_write_to "$locked" "$@")
+    status=$?
+    [ "$status" -eq 1 ] || fail "$where: exit status $status"
+    [ "$(printf '%s\n' "$errors" | wc -l)" -eq 1 ] || fail "$where: not one line: $errors"
+    [[ $errors == "quillo: "*"$folder"*QUILLO_HOME* ]] || fail "$where: unclear: $errors"
+    [ ! -s "$work/stub.log" ] || fail "$where: the program was started"
+  done
+  local left
+  left=$(find "$work/home" "$work/locked" -mindepth 1)
+  [ -z "$left" ] || fail "something was left: $left"
+  rm -rf "$readable" "$work/locked"
+}
+
+# A data folder the user keeps read-only gets no sounds: the launcher says so in one line and
+# starts the program, which reports a missing sound as it plays it.
+case_read_only_folder_without_sounds_still_starts() {
+  make_used_folder "$work/custom/data"
+  rm -rf "$work/custom/data/wavfiles"
+  make_readable_copies
+  chmod -R a+rX "$work/custom"
+  local errors
+  errors=$(launch_without_write_to "$work/custom/data" HOME="$work/home" \
+    QUILLO_HOME="$work/custom/data") || fail "launcher failed: $errors"
+  [ "$(printf '%s\n' "$errors" | wc -l)" -eq 1 ] || fail "not one line: $errors"
+  [[ $errors == "quillo: "*"$work/custom/data/wavfiles"* ]] || fail "unclear: $errors"
+  [ "$(head -n1 "$work/stub.log")" = "$work/custom/data" ] || fail "program not started"
+  [ ! -e "$work/custom/data/wavfiles" ] || fail "a sounds folder was made"
+  rm -rf "$readable"
+}
+
 case_make_clean_leaves_the_data_folder_alone() {
   make_used_folder "$work/home/.local/share/quillo"
   make_used_folder "$work/custom/data"

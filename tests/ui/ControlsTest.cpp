@@ -247,6 +247,27 @@ TEST_F(SimpleComboBoxTest, ProgrammaticChangesRaiseNothing) {
     EXPECT_EQ(m_combo->ItemIndex(), -1);
 }
 
+// A label wider than the text field shows its start whichever way it got there.
+TEST_F(SimpleComboBoxTest, TextPutInByTheProgramOrAPickShowsItsStart) {
+    const char* const longLabel = "Popescu-Ionescu-Vasilescu Constantin-Gheorghe-Mihai";
+    InsertOnTop({longLabel, "Pop Ana"});
+    struct Way {
+        const char* name;
+        std::function<void()> fill;
+    };
+    const Way ways[] = {
+        {"SetText", [&] { m_combo->SetText(longLabel); }},
+        {"SetItemIndex", [&] { m_combo->SetItemIndex(1); }},
+        {"click", [&] { ClickEntry(1); }},
+    };
+    for (const Way& way : ways) {
+        m_combo->SetItemIndex(0);
+        way.fill();
+        EXPECT_EQ(m_combo->Text(), longLabel) << way.name;
+        EXPECT_EQ(m_combo->lineEdit()->cursorPosition(), 0) << way.name;
+    }
+}
+
 TEST_F(SimpleComboBoxTest, ClearEmptiesTheEntriesAndKeepsTheText) {
     InsertOnTop({"Ionescu Ana", "Popescu Ion"});
     ClickEntry(0);

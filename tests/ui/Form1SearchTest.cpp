@@ -261,6 +261,36 @@ TEST_F(Form1Search, PickingAnEntryShowsItsPerson) {
     EXPECT_EQ(OpenedCues(), std::vector<std::string>{"wavfiles/glass.wav"});  // none for browsing
 }
 
+// Values as long as a field holds are wider than the result boxes: each box shows its value
+// from the start, with the cursor there, after the search and after a pick, and the list's own
+// text field shows the picked label from its start, still selected whole.
+TEST_F(Form1Search, LongValuesAreShownFromTheirStart) {
+    const std::vector<PersonFields> persons = {
+        {"Popescu-Ionescu-Vasilescu", "Alexandra-Maria-Elisabeta", "0722123456789012345678901",
+         "ana.maria.popescu@mail.ro"},
+        {"Popescu-Ionescu-Vasilescu", "Constantin-Gheorghe-Mihai", "0744987654321098765432109",
+         "constantin.gheorghe@xy.ro"},
+    };
+    WritePersons(m_folder, persons);
+    QLineEdit* const boxes[] = {form->Edit6, form->Edit7, form->Edit8, form->Edit9};
+    auto expectShownFromTheStart = [&](const char* when, const PersonFields& person) {
+        for (std::size_t f = 0; f < person.size(); ++f) {
+            ASSERT_EQ(person[f].size(), 25u);
+            EXPECT_EQ(boxes[f]->text().toStdString(), person[f]) << when;
+            EXPECT_EQ(boxes[f]->cursorPosition(), 0) << when << ": " << person[f];
+        }
+    };
+
+    Search("Nume1", "Button7", "Popescu-Ionescu-Vasilescu");
+    expectShownFromTheStart("after the search", persons[0]);
+    PickEntry(form->ComboBox1, 0);  // the newest match, on top
+    expectShownFromTheStart("after a pick", persons[1]);
+    const QLineEdit* listText = form->ComboBox1->lineEdit();
+    EXPECT_EQ(listText->text(), "Popescu-Ionescu-Vasilescu Constantin-Gheorghe-Mihai");
+    EXPECT_EQ(listText->cursorPosition(), 0);
+    EXPECT_EQ(listText->selectedText(), listText->text());
+}
+
 TEST_F(Form1Search, OkOfTheResultsClosesEverythingAndKeepsTheCount) {
     Search("Nume1", "Button7", "Pop");
     Trigger(form.get(), "Prefix1");  // armed beneath the results panel

@@ -81,7 +81,7 @@ QString TSimpleComboBox::Text() const {
 }
 
 void TSimpleComboBox::SetText(const QString& text) {
-    m_edit->setText(text);
+    ShowInTextField(text, false);
 }
 
 int TSimpleComboBox::ItemIndex() const {
@@ -92,7 +92,7 @@ int TSimpleComboBox::ItemIndex() const {
 void TSimpleComboBox::SetItemIndex(int index) {
     const bool valid = index >= 0 && index < Count();
     SelectWithoutNotice(valid ? index : -1);
-    m_edit->setText(valid ? Item(index) : QString());
+    ShowInTextField(valid ? Item(index) : QString(), false);
 }
 
 void TSimpleComboBox::SetColor(const QColor& color) {
@@ -116,6 +116,18 @@ bool TSimpleComboBox::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void TSimpleComboBox::ShowInTextField(const QString& text, bool selected) {
+    // A text field scrolls to its cursor, which setText leaves at the end, so a label wider
+    // than the field would show only its end. The cursor goes to the start instead; a selected
+    // label is selected from its end back to the start, so that typing still replaces it.
+    m_edit->setText(text);
+    if (selected) {
+        m_edit->setSelection(text.size(), -text.size());
+    } else {
+        m_edit->setCursorPosition(0);
+    }
+}
+
 void TSimpleComboBox::SelectWithoutNotice(int index) {
     const QScopedValueRollback<bool> byProgram(m_selectingByProgram, true);
     if (index < 0) {
@@ -135,8 +147,7 @@ void TSimpleComboBox::OnListSelectionChanged() {
     }
     // The label goes into the text field before anyone hears of the change, so that a handler
     // of Change() already reads it there.
-    m_edit->setText(Item(index));
-    m_edit->selectAll();
+    ShowInTextField(Item(index), true);
     emit Change();
 }
 

@@ -11,6 +11,8 @@
 //   edit. The list then selects the first entry from the top whose label equals the new text
 //   exactly, case included, and no entry when none does; ItemIndex() reports that selection.
 // SetText, SetItemIndex, InsertItem and Clear never raise Change().
+// Whatever puts a text into the text field leaves its cursor at the start, so that a label
+// wider than the field shows its beginning.
 
 #include <QColor>
 #include <QString>
@@ -60,6 +62,7 @@ class TSimpleComboBox : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void ShowInTextField(const QString& text, bool selected);
     void SelectWithoutNotice(int index);
     void OnListSelectionChanged();
     void OnTextEdited(const QString& text);
