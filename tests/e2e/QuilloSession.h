@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "Form1Layout.h"
 #include "TempFolder.h"
 #include "XObserver.h"
 #include "XServer.h"
@@ -24,8 +25,9 @@
 
 class QuilloSession {
   public:
-    static constexpr int kClientWidth = 770;
-    static constexpr int kClientHeight = 541;
+    // The window's client area, from its own table.
+    static constexpr int kClientWidth = ::kClientWidth;
+    static constexpr int kClientHeight = ::kClientHeight;
     static constexpr auto kPatience = std::chrono::seconds(8);
 
     QuilloSession();
