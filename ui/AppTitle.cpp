@@ -5,10 +5,3 @@ QString ApplicationTitle(const QString& programPath) {
     name.truncate(name.indexOf('.') < 0 ? name.size() : name.indexOf('.'));
     return name.left(1) + name.mid(1).toLower();
 }
-
-QString ErrorReportText(QString message) {
-    if (!message.isEmpty() && message.back() > QChar('.')) {
-        message.append('.');
-    }
-    return message;
-}

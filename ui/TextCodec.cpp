@@ -1,6 +1,7 @@
 #include "TextCodec.h"
 
 #include <QHash>
+#include <QLineEdit>
 #include <QStringDecoder>
 #include <array>
 
@@ -84,6 +85,16 @@ std::optional<std::string> FromScreen(const QString& text) {
 
 bool CanStore(const QString& text) {
     return FromScreen(text).has_value();
+}
+
+std::string StoredText(const QLineEdit* box) {
+    // The boxes take only what the code page holds, so this conversion always succeeds.
+    return FromScreen(box->text()).value_or(std::string());
+}
+
+void ShowStored(QLineEdit* box, std::string_view bytes) {
+    box->setText(ToScreen(bytes));
+    box->setCursorPosition(0);  // a value wider than the box shows its start, not its end
 }
 
 }  // namespace TextCodec

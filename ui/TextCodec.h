@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+class QLineEdit;
+
 namespace TextCodec {
 
 QString ToScreen(std::string_view bytes);
@@ -22,6 +24,11 @@ std::optional<std::string> FromScreen(const QString& text);
 QString WithCedillas(QString text);
 
 bool CanStore(const QString& text);
+
+// A text box's text as the files store it; the boxes take only what the code page holds.
+std::string StoredText(const QLineEdit* box);
+// Bytes from the files shown in a text box, from their start.
+void ShowStored(QLineEdit* box, std::string_view bytes);
 
 }  // namespace TextCodec
 

@@ -17,13 +17,13 @@
 #include <span>
 
 #include "About.h"
-#include "AppTitle.h"
 #include "Artwork.h"
 #include "Bevel.h"
 #include "BevelPanel.h"
 #include "CalendarFlag.h"
 #include "ColorDialog.h"
 #include "CueFiles.h"
+#include "ErrorReport.h"
 #include "Fonts.h"
 #include "InOutError.h"
 #include "MediaPlayerControl.h"
@@ -181,16 +181,6 @@ void TForm1::PlayCue(std::string_view fileName, QWidget* display) {
     Player().PlayCue(fileName, display);
 }
 
-std::string TForm1::StoredText(const QLineEdit* box) {
-    // The boxes take only what the code page holds, so this conversion always succeeds.
-    return TextCodec::FromScreen(box->text()).value_or(std::string());
-}
-
-void TForm1::ShowStored(QLineEdit* box, std::string_view bytes) {
-    box->setText(TextCodec::ToScreen(bytes));
-    box->setCursorPosition(0);  // a value wider than the box shows its start, not its end
-}
-
 void TForm1::ReadTimeFormat() {
     m_timeFormat = m_services.TimeFormat();
 }
@@ -301,7 +291,7 @@ void TForm1::Sterge1Click(QObject*) {
 void TForm1::Button1Click(QObject*) {
     std::array<std::string, kFieldCount> fields;
     for (std::size_t field = 0; field < kFieldCount; ++field) {
-        fields[field] = StoredText(AddBoxes[field]);
+        fields[field] = TextCodec::StoredText(AddBoxes[field]);
     }
     const TAddResult result = PersonWriter(m_files).Add(fields);
     if (result == TAddResult::DatabaseFull) {
@@ -419,7 +409,8 @@ void TForm1::RunSearch(std::size_t row) {
     ComboBox1->Clear();
     GroupBox1->hide();
 
-    const std::string input = search.okButton != nullptr ? StoredText(Edit5) : std::string();
+    const std::string input =
+        search.okButton != nullptr ? TextCodec::StoredText(Edit5) : std::string();
     const std::uint16_t matches = m_results.Scan(m_persons, search.rule, search.field, input);
     // Each match goes on top of the list, so the last one in file order stands first.
     for (std::size_t k = 1; k <= matches; ++k) {
@@ -444,7 +435,8 @@ void TForm1::combochange(QObject*) {
 
 void TForm1::ShowResult(const TPersonRecord& person) {
     for (std::size_t field = 0; field < kFieldCount; ++field) {
-        ShowStored(ResultBoxes[field], FieldOf(person, static_cast<TSearchField>(field)));
+        TextCodec::ShowStored(ResultBoxes[field],
+                              FieldOf(person, static_cast<TSearchField>(field)));
     }
 }
 

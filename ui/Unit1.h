@@ -65,10 +65,6 @@ class TForm1 : public QMainWindow {
     // Plays one sound file of the wavfiles folder; `display` is panel1 or not set.
     void PlayCue(std::string_view fileName, QWidget* display = nullptr);
 
-    // A text box's text as the files store it, and bytes from the files shown in a text box.
-    static std::string StoredText(const QLineEdit* box);
-    static void ShowStored(QLineEdit* box, std::string_view bytes);
-
     // Reads the time settings of the user's locale again, from the services' time format.
     void ReadTimeFormat();
 

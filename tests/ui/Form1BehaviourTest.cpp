@@ -27,6 +27,7 @@
 #include "MonthCalendar.h"
 #include "StatusBar.h"
 #include "TempFolder.h"
+#include "TextCodec.h"
 #include "TypeText.h"
 #include "Unit1.h"
 
@@ -154,9 +155,9 @@ TEST_F(Form1Behaviour, TextBoxesStoreTheCodePagesBytes) {
     form->Edit1->setFocus();
     TypeText(form->Edit1, QString::fromUtf8("Ștefănescu 中"));
     EXPECT_EQ(form->Edit1->text(), QString::fromUtf8("Ştefănescu "));
-    EXPECT_EQ(TForm1::StoredText(form->Edit1), "\xAAtef\xE3nescu ");
-    TForm1::ShowStored(form->Edit6, "\xAA\x81\xFE");
-    EXPECT_EQ(TForm1::StoredText(form->Edit6), "\xAA\x81\xFE");
+    EXPECT_EQ(TextCodec::StoredText(form->Edit1), "\xAAtef\xE3nescu ");
+    TextCodec::ShowStored(form->Edit6, "\xAA\x81\xFE");
+    EXPECT_EQ(TextCodec::StoredText(form->Edit6), "\xAA\x81\xFE");
 }
 
 // The real boxes, opened one by one; a timer inspects each while it is open and answers it.

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "AppTitle.h"
+#include "ErrorReport.h"
 #include "TextCodec.h"
 #include "TypeText.h"
 
