@@ -11,10 +11,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "CodeOf.h"
 #include "FaultyFileSystem.h"
 #include "InOutError.h"
 #include "LineFile.h"
@@ -29,18 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-
-// Runs `action` and answers the code of the EInOutError it raises (0 when none), checking that
-// the message is the one the code selects.
-int CodeOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const EInOutError& error) {
-        EXPECT_EQ(std::string(error.what()), EInOutError::MessageFor(error.Code()));
-        return error.Code();
-    }
-    return 0;
-}
 
 PersonFileState StateOf(const PersonFileBytes& bytes) {
     PersonFileState state;
@@ -363,6 +353,56 @@ TEST(PersonWriterTest, AFailureAnywhereLeavesTheFourFilesAsTheyWere) {
         }
     }
     ::alarm(0);
+}
+
+// A file put back after a failure is on the disk before the command reports it, as a changed
+// file is after a success: each file the command touched is synced once more by the put-back.
+TEST(PersonWriterTest, EveryFilePutBackIsOnTheDiskBeforeTheFailureIsRaised) {
+    struct PutBackRow {
+        const char* name;
+        Command command;
+        const char* failingFile;
+        bool failAtSync;  // else at its first write
+        int code;
+        std::map<std::string, int> syncs;  // by file: the command's own and the put-back's
+    };
+    const PutBackRow rows[] = {
+        {"add_failing_at_the_last_file",
+         Command::Add,
+         kMailFile,
+         false,
+         kErrorDiskFull,
+         {{kSurnameFile, 2}, {kGivenNameFile, 2}, {kPhoneFile, 2}, {kMailFile, 1}}},
+        {"erase_failing_at_the_last_file",
+         Command::Erase,
+         kSurnameFile,
+         true,
+         kErrorIoDevice,
+         {{kSurnameFile, 1}, {kGivenNameFile, 2}, {kPhoneFile, 2}, {kMailFile, 2}}},
+    };
+    for (const PutBackRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder folder;
+        WritePersonFiles(folder, kUntidyFiles);
+        const PersonFileState before = ReadPersonFiles(folder);
+        FaultyFileSystem fs;
+        (row.failAtSync ? fs.failSyncPath : fs.failWritePath) = row.failingFile;
+        PersonWriter writer(fs);
+        EXPECT_EQ(CodeOf([&] {
+                      if (row.command == Command::Add) {
+                          writer.Add({"Nou", "Nou", "Nou", "Nou"});
+                      } else {
+                          writer.EraseAll();
+                      }
+                  }),
+                  row.code);
+        EXPECT_EQ(ReadPersonFiles(folder), before);
+        std::map<std::string, int> syncs;
+        for (const std::string& file : fs.SyncedFiles()) {
+            ++syncs[file];
+        }
+        EXPECT_EQ(syncs, row.syncs);
+    }
 }
 
 // The second copy of the program is another process that has a person file open for writing.
