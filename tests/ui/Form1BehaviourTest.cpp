@@ -21,6 +21,7 @@
 #include <QPushButton>
 
 #include "BevelPanel.h"
+#include "EventsUntil.h"
 #include "FormStandIns.h"
 #include "LoggingMessageBoxes.h"
 #include "MessageBoxes.h"
@@ -39,7 +40,7 @@ class Form1Behaviour : public testing::Test, protected FormWithStandIns {
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         QApplication::setActiveWindow(form.get());
-        QTest::qWait(20);
+        ASSERT_TRUE(ProcessEventsUntil([this] { return form->isActiveWindow(); }));
     }
 
     int Count(const std::string& call) const {
@@ -56,10 +57,10 @@ TEST_F(Form1Behaviour, StartUpPlaysTheOpeningCueOnceOnly) {
     other.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
     QApplication::setActiveWindow(&other);
-    QTest::qWait(20);
+    ASSERT_TRUE(ProcessEventsUntil([&other] { return other.isActiveWindow(); }));
     other.close();
     QApplication::setActiveWindow(form.get());
-    QTest::qWait(50);
+    ASSERT_TRUE(ProcessEventsUntil([this] { return form->isActiveWindow(); }));
     EXPECT_EQ(Count("open wavfiles/musicaop.wav"), 1);
     EXPECT_TRUE(m_boxes->boxes.empty());
 }

@@ -24,6 +24,7 @@
 #include <QSet>
 
 #include "BevelPanel.h"
+#include "EventsUntil.h"
 #include "Form1Layout.h"
 #include "FormStandIns.h"
 #include "MediaPlayerControl.h"
@@ -534,9 +535,12 @@ TEST_F(Form1Layout, TimersRunFromCreationWithTheirIntervals) {
             timer->stop();
         }
         QStringList ran = HandlersRunBy([&] {
+            int fired = 0;
+            const auto counting = QObject::connect(all[i], &QTimer::timeout, [&fired] { ++fired; });
             all[i]->start(1);
-            QTest::qWait(30);
+            EXPECT_TRUE(ProcessEventsUntil([&fired] { return fired >= 3; }));
             all[i]->stop();
+            QObject::disconnect(counting);
         });
         ran.removeAll("init");  // the start-up, if the window became active meanwhile
         ASSERT_FALSE(ran.isEmpty()) << timers[i].name;
