@@ -19,11 +19,11 @@
 #include <thread>
 #include <vector>
 
-#include "CueFiles.h"
-#include "CueSounds.h"
-#include "MediaPlayer.h"
-#include "SdlAudioDevice.h"
-#include "WaveFile.h"
+#include "media/CueFiles.h"
+#include "media/CueSounds.h"
+#include "media/MediaPlayer.h"
+#include "media/SdlAudioDevice.h"
+#include "media/WaveFile.h"
 
 namespace {
 

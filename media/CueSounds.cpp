@@ -1,10 +1,10 @@
-#include "CueSounds.h"
+#include "media/CueSounds.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
-#include "CueFiles.h"
+#include "media/CueFiles.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "MediaPlayer.h"
+#include "media/MediaPlayer.h"
 
-#include "MCIDeviceError.h"
+#include "media/MCIDeviceError.h"
 
 namespace {
 

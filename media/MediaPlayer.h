@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "AudioDevice.h"
+#include "media/AudioDevice.h"
 
 // How the last sound whose end the player has seen ended; a new sound leaves it unchanged
 // until it ends in its turn.

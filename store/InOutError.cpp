@@ -1,9 +1,9 @@
-#include "InOutError.h"
+#include "store/InOutError.h"
 
 #include <algorithm>
 #include <iterator>
 
-#include "FileSystem.h"
+#include "store/FileSystem.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "PersonTable.h"
+#include "store/PersonTable.h"
 
 #include <string>
 
-#include "LineFile.h"
+#include "store/LineFile.h"
 
 PersonTable::PersonTable(FileSystem& fileSystem) : m_fileSystem(fileSystem) {}
 

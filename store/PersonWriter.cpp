@@ -1,4 +1,4 @@
-#include "PersonWriter.h"
+#include "store/PersonWriter.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "HeldFile.h"
-#include "InOutError.h"
-#include "LineFile.h"
-#include "PersonTable.h"
+#include "store/HeldFile.h"
+#include "store/InOutError.h"
+#include "store/LineFile.h"
+#include "store/PersonTable.h"
 
 namespace {
 

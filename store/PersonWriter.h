@@ -13,7 +13,7 @@
 #include <array>
 #include <string>
 
-#include "FileSystem.h"
+#include "store/FileSystem.h"
 
 enum class TAddResult { Added, DatabaseFull };
 

@@ -1,4 +1,4 @@
-#include "AppTitle.h"
+#include "ui/AppTitle.h"
 
 QString ApplicationTitle(const QString& programPath) {
     QString name = programPath.mid(programPath.lastIndexOf('/') + 1);

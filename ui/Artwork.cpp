@@ -1,7 +1,7 @@
-#include "Artwork.h"
+#include "ui/Artwork.h"
 
-#include "Fonts.h"
-#include "Palette.h"
+#include "ui/Fonts.h"
+#include "ui/Palette.h"
 
 #include <QFont>
 #include <QFontMetrics>

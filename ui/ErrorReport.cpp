@@ -1,4 +1,4 @@
-#include "ErrorReport.h"
+#include "ui/ErrorReport.h"
 
 QString ErrorReportText(QString message) {
     if (!message.isEmpty() && message.back() > QChar('.')) {

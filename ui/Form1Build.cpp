@@ -17,16 +17,16 @@
 #include <map>
 #include <string>
 
-#include "Bevel.h"
-#include "BevelPanel.h"
-#include "Form1Layout.h"
-#include "MediaPlayerControl.h"
-#include "MonthCalendar.h"
-#include "ReadmeText.h"
-#include "SimpleComboBox.h"
-#include "StatusBar.h"
-#include "TextCodec.h"
-#include "Unit1.h"
+#include "ui/Form1Layout.h"
+#include "ui/ReadmeText.h"
+#include "ui/TextCodec.h"
+#include "ui/Unit1.h"
+#include "ui/controls/Bevel.h"
+#include "ui/controls/BevelPanel.h"
+#include "ui/controls/MediaPlayerControl.h"
+#include "ui/controls/MonthCalendar.h"
+#include "ui/controls/SimpleComboBox.h"
+#include "ui/controls/StatusBar.h"
 
 namespace {
 

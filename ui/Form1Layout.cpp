@@ -1,4 +1,4 @@
-#include "Form1Layout.h"
+#include "ui/Form1Layout.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -12,14 +12,14 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "Artwork.h"
-#include "Bevel.h"
-#include "MediaPlayerControl.h"
-#include "MonthCalendar.h"
-#include "Palette.h"
-#include "SimpleComboBox.h"
-#include "StatusBar.h"
-#include "Unit1.h"
+#include "ui/Artwork.h"
+#include "ui/Palette.h"
+#include "ui/Unit1.h"
+#include "ui/controls/Bevel.h"
+#include "ui/controls/MediaPlayerControl.h"
+#include "ui/controls/MonthCalendar.h"
+#include "ui/controls/SimpleComboBox.h"
+#include "ui/controls/StatusBar.h"
 
 namespace {
 

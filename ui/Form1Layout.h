@@ -14,8 +14,8 @@
 #include <string_view>
 #include <variant>
 
-#include "BevelPanel.h"
-#include "Fonts.h"
+#include "ui/Fonts.h"
+#include "ui/controls/BevelPanel.h"
 
 class QObject;
 class TForm1;

@@ -1,7 +1,7 @@
-#include "FormServices.h"
+#include "ui/FormServices.h"
 
-#include "LoggingMessageBoxes.h"
-#include "SdlAudioDevice.h"
+#include "media/SdlAudioDevice.h"
+#include "ui/LoggingMessageBoxes.h"
 
 TFormServices WithRealServices(TFormServices services, QWidget* window) {
     if (!services.Audio) {

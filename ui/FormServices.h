@@ -9,11 +9,11 @@
 #include <functional>
 #include <memory>
 
-#include "AudioDevice.h"
-#include "ColorChooser.h"
-#include "FileSystem.h"
-#include "LongTimeFormat.h"
-#include "MessageBoxes.h"
+#include "clock/LongTimeFormat.h"
+#include "media/AudioDevice.h"
+#include "store/FileSystem.h"
+#include "ui/ColorChooser.h"
+#include "ui/MessageBoxes.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "LoggingMessageBoxes.h"
+#include "ui/LoggingMessageBoxes.h"
 
 #include <QFile>
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <memory>
 
-#include "MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 
 class TLoggingMessageBoxes : public TMessageBoxes {
   public:

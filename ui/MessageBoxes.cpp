@@ -1,8 +1,8 @@
-#include "MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 
 #include <QApplication>
 
-#include "MessageDialog.h"
+#include "ui/controls/MessageDialog.h"
 
 QString MessageCaption() {
     return QApplication::applicationName();

@@ -1,4 +1,4 @@
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,27 +16,27 @@
 #include <QToolButton>
 #include <span>
 
-#include "About.h"
-#include "Artwork.h"
-#include "Bevel.h"
-#include "BevelPanel.h"
-#include "CalendarFlag.h"
-#include "ColorDialog.h"
-#include "CueFiles.h"
-#include "ErrorReport.h"
-#include "Fonts.h"
-#include "InOutError.h"
-#include "MediaPlayerControl.h"
-#include "MessageBoxes.h"
-#include "MonthCalendar.h"
-#include "PersonWriter.h"
-#include "Placement.h"
-#include "ReadmeText.h"
-#include "SimpleComboBox.h"
-#include "StatusBar.h"
-#include "SystemColors.h"
-#include "TextCodec.h"
-#include "WindowColor.h"
+#include "media/CueFiles.h"
+#include "settings/CalendarFlag.h"
+#include "settings/WindowColor.h"
+#include "store/InOutError.h"
+#include "store/PersonWriter.h"
+#include "ui/About.h"
+#include "ui/Artwork.h"
+#include "ui/ErrorReport.h"
+#include "ui/Fonts.h"
+#include "ui/MessageBoxes.h"
+#include "ui/ReadmeText.h"
+#include "ui/SystemColors.h"
+#include "ui/TextCodec.h"
+#include "ui/controls/Bevel.h"
+#include "ui/controls/BevelPanel.h"
+#include "ui/controls/ColorDialog.h"
+#include "ui/controls/MediaPlayerControl.h"
+#include "ui/controls/MonthCalendar.h"
+#include "ui/controls/Placement.h"
+#include "ui/controls/SimpleComboBox.h"
+#include "ui/controls/StatusBar.h"
 
 namespace {
 

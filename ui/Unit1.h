@@ -13,13 +13,13 @@
 #include <string>
 #include <string_view>
 
-#include "Form1Layout.h"
-#include "FormServices.h"
-#include "LongTimeFormat.h"
-#include "MediaPlayer.h"
-#include "MessageBoxes.h"
-#include "PersonTable.h"
-#include "ResultTable.h"
+#include "clock/LongTimeFormat.h"
+#include "media/MediaPlayer.h"
+#include "search/ResultTable.h"
+#include "store/PersonTable.h"
+#include "ui/Form1Layout.h"
+#include "ui/FormServices.h"
+#include "ui/MessageBoxes.h"
 
 class QGroupBox;
 class QLabel;

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Application.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "ui/Application.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "LongTimeFormat.h"
+#include "clock/LongTimeFormat.h"
 
 void PrintTo(const TLongTimeFormat& f, std::ostream* out) {
     *out << "{Separator \"" << f.Separator << "\", LeadingZero " << f.LeadingZero << ", TwelveHour "

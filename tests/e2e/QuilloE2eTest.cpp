@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "Bevel.h"
-#include "Form1Layout.h"
-#include "QuilloSession.h"
+#include "tests/e2e/QuilloSession.h"
+#include "ui/Form1Layout.h"
+#include "ui/controls/Bevel.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include <string_view>
 #include <vector>
 
-#include "ChildProcess.h"
-#include "Form1Layout.h"
-#include "TempFolder.h"
-#include "XObserver.h"
-#include "XServer.h"
-#include "Xdotool.h"
+#include "tests/e2e/ChildProcess.h"
+#include "tests/e2e/XObserver.h"
+#include "tests/e2e/XServer.h"
+#include "tests/e2e/Xdotool.h"
+#include "tests/support/TempFolder.h"
+#include "ui/Form1Layout.h"
 
 class QuilloSession {
   public:

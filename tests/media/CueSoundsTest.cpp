@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "CueFiles.h"
-#include "CueSounds.h"
-#include "WaveFile.h"
+#include "media/CueFiles.h"
+#include "media/CueSounds.h"
+#include "media/WaveFile.h"
 
 namespace {
 

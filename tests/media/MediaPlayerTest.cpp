@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "CueFiles.h"
-#include "MCIDeviceError.h"
-#include "MediaPlayer.h"
+#include "media/CueFiles.h"
+#include "media/MCIDeviceError.h"
+#include "media/MediaPlayer.h"
 
 void PrintTo(TPlayOutcome outcome, std::ostream* out) {
     const char* names[] = {"None", "Successful", "Aborted"};

@@ -23,13 +23,13 @@
 #include <thread>
 #include <vector>
 
-#include "CueFiles.h"
-#include "CueSounds.h"
-#include "MCIDeviceError.h"
-#include "MediaPlayer.h"
-#include "SdlAudioDevice.h"
-#include "TempFolder.h"
-#include "WaveFile.h"
+#include "media/CueFiles.h"
+#include "media/CueSounds.h"
+#include "media/MCIDeviceError.h"
+#include "media/MediaPlayer.h"
+#include "media/SdlAudioDevice.h"
+#include "media/WaveFile.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

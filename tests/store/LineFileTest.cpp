@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "CodeOf.h"
-#include "FaultyFileSystem.h"
-#include "InOutError.h"
-#include "LineFile.h"
-#include "TempFolder.h"
+#include "store/InOutError.h"
+#include "store/LineFile.h"
+#include "tests/support/CodeOf.h"
+#include "tests/support/FaultyFileSystem.h"
+#include "tests/support/TempFolder.h"
 
 // In the byte fixtures, \032 is Ctrl-Z.
 

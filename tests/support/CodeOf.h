@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "InOutError.h"
+#include "store/InOutError.h"
 
 // The code of the EInOutError `action` raises, 0 when it raises none. The message must be the
 // one its code selects and, when one is given, `expectedMessage`.

@@ -9,7 +9,7 @@
 #include <ios>
 #include <string>
 
-#include "Artwork.h"
+#include "ui/Artwork.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include <utility>
 #include <vector>
 
-#include "Bevel.h"
-#include "BevelPanel.h"
-#include "MonthCalendar.h"
-#include "SimpleComboBox.h"
+#include "ui/controls/Bevel.h"
+#include "ui/controls/BevelPanel.h"
+#include "ui/controls/MonthCalendar.h"
+#include "ui/controls/SimpleComboBox.h"
 
 namespace {
 

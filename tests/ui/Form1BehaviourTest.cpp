@@ -20,17 +20,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "BevelPanel.h"
-#include "EventsUntil.h"
-#include "FormStandIns.h"
-#include "LoggingMessageBoxes.h"
-#include "MessageBoxes.h"
-#include "MonthCalendar.h"
-#include "StatusBar.h"
-#include "TempFolder.h"
-#include "TextCodec.h"
-#include "TypeText.h"
-#include "Unit1.h"
+#include "tests/support/EventsUntil.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TypeText.h"
+#include "tests/ui/FormStandIns.h"
+#include "ui/LoggingMessageBoxes.h"
+#include "ui/MessageBoxes.h"
+#include "ui/TextCodec.h"
+#include "ui/Unit1.h"
+#include "ui/controls/BevelPanel.h"
+#include "ui/controls/MonthCalendar.h"
+#include "ui/controls/StatusBar.h"
 
 namespace {
 

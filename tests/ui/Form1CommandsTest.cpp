@@ -19,15 +19,15 @@
 #include <string>
 #include <vector>
 
-#include "About.h"
-#include "BevelPanel.h"
-#include "DriveControls.h"
-#include "FormStandIns.h"
-#include "MonthCalendar.h"
-#include "PersonFiles.h"
-#include "StatusBar.h"
-#include "SystemColors.h"
-#include "Unit1.h"
+#include "tests/support/DriveControls.h"
+#include "tests/support/PersonFiles.h"
+#include "tests/ui/FormStandIns.h"
+#include "ui/About.h"
+#include "ui/SystemColors.h"
+#include "ui/Unit1.h"
+#include "ui/controls/BevelPanel.h"
+#include "ui/controls/MonthCalendar.h"
+#include "ui/controls/StatusBar.h"
 
 namespace {
 

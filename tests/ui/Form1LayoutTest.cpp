@@ -23,17 +23,17 @@
 #include <QPushButton>
 #include <QSet>
 
-#include "BevelPanel.h"
-#include "EventsUntil.h"
-#include "Form1Layout.h"
-#include "FormStandIns.h"
-#include "MediaPlayerControl.h"
-#include "MonthCalendar.h"
-#include "SimpleComboBox.h"
-#include "StatusBar.h"
-#include "TempFolder.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "tests/support/EventsUntil.h"
+#include "tests/support/TempFolder.h"
+#include "tests/ui/FormStandIns.h"
+#include "ui/Form1Layout.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/controls/BevelPanel.h"
+#include "ui/controls/MediaPlayerControl.h"
+#include "ui/controls/MonthCalendar.h"
+#include "ui/controls/SimpleComboBox.h"
+#include "ui/controls/StatusBar.h"
 
 namespace {
 

@@ -20,13 +20,13 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "AudioDevice.h"
-#include "ColorChooser.h"
-#include "ColorDialog.h"
-#include "LongTimeFormat.h"
-#include "MessageBoxes.h"
-#include "TempFolder.h"
-#include "Unit1.h"
+#include "clock/LongTimeFormat.h"
+#include "media/AudioDevice.h"
+#include "tests/support/TempFolder.h"
+#include "ui/ColorChooser.h"
+#include "ui/MessageBoxes.h"
+#include "ui/Unit1.h"
+#include "ui/controls/ColorDialog.h"
 
 struct RecordedBox {
     QString kind;  // "message", "confirm", "inform" or "error"

@@ -5,10 +5,10 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "AppTitle.h"
-#include "ErrorReport.h"
-#include "TextCodec.h"
-#include "TypeText.h"
+#include "tests/support/TypeText.h"
+#include "ui/AppTitle.h"
+#include "ui/ErrorReport.h"
+#include "ui/TextCodec.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "MessageDialog.h"
+#include "ui/controls/MessageDialog.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "Placement.h"
+#include "ui/controls/Placement.h"
 
 namespace {
 
