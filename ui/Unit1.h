@@ -1,9 +1,10 @@
 #pragma once
-// The main window: every control the user works with, laid out at fixed places, the menu, the
-// tool buttons, the status bar with its clock, the calendar, the hidden media player and the
-// three timers. Every event handler runs through one wrapper that reports what it raises, so
-// no handler catches errors itself. The work behind the handlers lives in the plain libraries;
-// the handlers call it and set the widgets.
+// The main window: every control the user works with at its fixed place, the menu, the tool
+// buttons, the status bar with its clock, the calendar, the hidden media player and the three
+// timers, all made from the rows of Form1Layout.h (by Form1Build.cpp). Every event handler runs
+// through one wrapper that reports what it raises, so no handler catches errors itself. The
+// work behind the handlers lives in the plain libraries; the handlers call it and set the
+// widgets.
 
 #include <QMainWindow>
 #include <QSet>
