@@ -147,6 +147,10 @@ TEST_F(Form1Layout, EveryControlHasItsKindParentPlaceSizeAndVisibility) {
         const TPlace place = layout->place;
         EXPECT_EQ(control->geometry().translated(-origin),
                   QRect(place.x, place.y, place.width, place.height));
+        // Where the end-to-end tests click: the place counted through every panel above it.
+        const TPlace inClient = PlaceInClientArea(row.name);
+        EXPECT_EQ(QRect(control->mapTo(form->ClientArea(), QPoint(0, 0)), control->size()),
+                  QRect(inClient.x, inClient.y, inClient.width, inClient.height));
         EXPECT_EQ(!control->isHidden(), row.visible);
         // A picture is as large as the control that shows it.
         if (const auto* picture = qobject_cast<const QLabel*>(control);
