@@ -8,7 +8,8 @@ SHELL     := /bin/bash
 
 # The launcher of the build tree: the same script as the installed `quillo` command, pointed at
 # the build's program and shipped defaults. It keeps the data in the user's data folder.
-LAUNCH = QUILLO_PROGRAM=$(BUILD)/ui/$(1) QUILLO_SHARE=$(BUILD)/share/quillo $(BUILD)/packaging/quillo
+LAUNCH = QUILLO_PROGRAM=$(BUILD)/ui/$(1) QUILLO_COMPANION=$(BUILD)/companion/quillo-companion \
+	QUILLO_SHARE=$(BUILD)/share/quillo $(BUILD)/packaging/quillo
 
 # Say at once, before any build, that the window has nowhere to show.
 ifneq ($(filter run,$(MAKECMDGOALS)),)
@@ -45,23 +46,29 @@ bench: build
 	@bash scripts/run-bench.sh $(BUILD_DIR)
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer, in a build of its
-# own; and the line reader's fuzzer for FUZZ_SECONDS, its corpus kept in its own build folder.
+# own; and the fuzzers (the line reader, the person files, the vCard and CSV readers) for
+# FUZZ_SECONDS each, with FUZZ_WORKERS processes at once, their
+# corpora kept in their own build folder.
 .PHONY: check-asan fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_WORKERS ?= 1
 check-asan: deps
 	@bash scripts/check-asan.sh $(BUILD_DIR)-asan
 fuzz: deps
-	@bash scripts/run-fuzz.sh $(BUILD_DIR)-fuzz $(FUZZ_SECONDS)
+	@bash scripts/run-fuzz.sh $(BUILD_DIR)-fuzz $(FUZZ_SECONDS) $(FUZZ_WORKERS)
 
 # Removes the build only; the user's data folder lives elsewhere and stays.
 clean:
 	@rm -rf $(BUILD_DIR)
 
-# The pictures show the shipped defaults, from a data folder of their own in the build.
+# The pictures show the shipped defaults, from a data folder of their own in the build. The
+# launcher hands a command line to the companion, so the picture tool, which takes its output
+# folder, stands in for the companion here.
 screenshot: build
 	@rm -rf $(BUILD)/screenshot-home
 	@QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy QUILLO_HOME=$(BUILD)/screenshot-home \
-		$(call LAUNCH,quillo_screenshot) $(BUILD)/screenshots
+		QUILLO_COMPANION=$(BUILD)/ui/quillo_screenshot QUILLO_SHARE=$(BUILD)/share/quillo \
+		$(BUILD)/packaging/quillo $(BUILD)/screenshots
 	@echo "Pictures written to $(BUILD_DIR)/screenshots"
 
 # `make install` puts the program under /usr/local, or under PREFIX=...

@@ -68,6 +68,8 @@ printf '%-42s %12s %12s  %s\n' "Goal" "Figure" "Wanted" "Met"
 goal "Load of 500 persons, over the raw read" "<=" 1.5 x 'bm("BM_LoadDatabase500").x_raw'
 goal "Long surname lines scanned" ">=" 5 GB/s \
   'bm("BM_LoadDatabaseLongSurnames").bytes_per_second / 1e9'
+goal "An add, over the same add without journal" "<" 2 x \
+  '(bm("BM_AddPerson") | ms) / (bm("BM_AddPersonWithoutJournal") | ms)'
 goal "Search of 500 persons, over the raw read" "<=" 1.5 x 'bm("BM_Search500").x_raw'
 goal "Full listing through the window" "<" 5 ms 'bm("BM_FullListing500") | ms'
 goal "Start-up time, over a bare Qt window" "<=" 1.3 x \
@@ -79,4 +81,10 @@ goal "A cue of another rate, the slower one" "<=" 10 ms \
   '[bm("BM_PlayCueOfAnotherRate/8000"), bm("BM_PlayCueOfAnotherRate/44100")] | map(ms) | max'
 goal "A cut-off, the stop plus one buffer" "<=" 25 ms \
   '(bm("BM_SilencePlayingSound") | ms) + bm("BM_SilencePlayingSound").buffer_ms'
+goal "Import of 500 cards, over one single add" "<=" 2 x \
+  '(bm("BM_Import500Cards/real_time") | ms) / (bm("BM_TransferSingleAdd/real_time") | ms)'
+goal "Export of 500 as vCard, over one load" "<=" 2 x \
+  '(bm("BM_Export500/vcard") | ms) / (bm("BM_TransferLoad500") | ms)'
+goal "Export of 500 as CSV, over one load" "<=" 2 x \
+  '(bm("BM_Export500/csv") | ms) / (bm("BM_TransferLoad500") | ms)'
 echo "(what the libraries printed: $log)"

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Builds the line reader's fuzzer with clang in a build folder of its own and runs it for a
-# while, keeping its corpus between runs.
-#   scripts/run-fuzz.sh BUILD_DIR [SECONDS] [CORPUS_DIR]
-# SECONDS defaults to 60; CORPUS_DIR to BUILD_DIR/corpus. Inputs that make it fail are written
-# to BUILD_DIR/findings/. Exits non-zero when it found one.
+# Builds the fuzzers with clang in a build folder of its own and runs each for a while, one
+# after the other, keeping their corpora between runs: the line reader, the person files
+# through an add or an erase and a load, and the vCard and CSV readers of the import.
+#   scripts/run-fuzz.sh BUILD_DIR [SECONDS] [WORKERS]
+# SECONDS (default 60) is each fuzzer's time; WORKERS (default 1) how many processes fuzz at
+# once (libFuzzer's -workers and -jobs). Corpora go to BUILD_DIR/corpus/TARGET, inputs that make
+# a fuzzer fail to BUILD_DIR/findings/TARGET/. Exits non-zero when one was found.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-build_dir=${1:?usage: run-fuzz.sh BUILD_DIR [SECONDS] [CORPUS_DIR]}
+build_dir=${1:?usage: run-fuzz.sh BUILD_DIR [SECONDS] [WORKERS]}
 seconds=${2:-60}
-corpus=${3:-$build_dir/corpus}
+workers=${3:-1}
 
 # clang and its fuzzing runtime are only needed here, not for the build and tests.
 need=()
@@ -28,26 +30,57 @@ fi
 cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DQUILLO_BUILD_FUZZ=ON \
   -DQUILLO_BUILD_TESTS=OFF -DQUILLO_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build_dir" --target fuzz_line_file -j "$(nproc)"
-
-mkdir -p "$corpus" "$build_dir/findings"
+cmake --build "$build_dir" --target fuzz_line_file fuzz_person_files \
+  fuzz_vcard_reader fuzz_csv_reader -j "$(nproc)"
 build_dir=$(cd "$build_dir" && pwd)
-corpus=$(cd "$corpus" && pwd)
-# A few starting inputs: no steps; a read of each kind over a short file; a long first line.
-if [ -z "$(ls -A "$corpus")" ]; then
-  printf '\x00\x00\x00abc\r\ndef'                          >"$corpus/seed-plain"
-  printf '\x05\x00\x21\x01\x10\x02\x08\x03\x00\x04\x00\x00\x03new  42 x\r\n7\r\n\x1atail' \
-    >"$corpus/seed-each-kind"
-  printf '\x02\x00\xf0\x03\x00\x41\x00a\rb\nc\r\n$ff\r\n' >"$corpus/seed-long-line"
-fi
 
-log="$build_dir/fuzz.log"
-status=0
-(cd "$build_dir" && ./fuzz/fuzz_line_file -max_total_time="$seconds" -max_len=100000 \
-  -timeout=10 -print_final_stats=1 -artifact_prefix=findings/ "$corpus") >"$log" 2>&1 || status=$?
-tail -n 30 "$log" | grep -E 'Done [0-9]+ runs|stat::number_of_executed_units|ERROR|fault|SUMMARY' || true
-findings=$(find "$build_dir/findings" -type f | wc -l)
-echo "Corpus: $(find "$corpus" -type f | wc -l) inputs in $corpus; findings: $findings (log: $log)"
-if [ "$status" -ne 0 ] || [ "$findings" -ne 0 ]; then
-  exit 1
-fi
+# Runs one fuzzer: TARGET MAX_LEN, then the seed inputs as NAME=PRINTF-FORMAT pairs.
+run_target() {
+  local target=$1 max_len=$2 corpus=$build_dir/corpus/$1 findings=$build_dir/findings/$1
+  local logs=$build_dir/logs/$1 status=0
+  shift 2
+  mkdir -p "$corpus" "$findings" "$logs"
+  if [ -z "$(ls -A "$corpus")" ]; then
+    for seed in "$@"; do
+      # shellcheck disable=SC2059
+      printf "${seed#*=}" >"$corpus/seed-${seed%%=*}"
+    done
+  fi
+  rm -f "$logs"/*.log
+  # With several workers each job writes its own log, fuzz-N.log, in the folder it starts in.
+  (cd "$logs" && "$build_dir/fuzz/$target" -max_total_time="$seconds" -max_len="$max_len" \
+    -timeout=10 -print_final_stats=1 -artifact_prefix="$findings/" \
+    -workers="$workers" -jobs="$workers" "$corpus") >"$logs/main.log" 2>&1 || status=$?
+  local runs found
+  runs=$(cat "$logs"/*.log | sed -n 's/^stat::number_of_executed_units: *//p' |
+    awk '{ n += $1 } END { print n + 0 }')
+  found=$(find "$findings" -type f | wc -l)
+  grep -h -E 'ERROR|fault|SUMMARY' "$logs"/*.log | head -n 20 || true
+  echo "$target: $runs executions by $workers worker(s) in ${seconds}s; corpus $(find "$corpus" -type f | wc -l) inputs; findings: $found (logs: $logs)"
+  [ "$status" -eq 0 ] && [ "$found" -eq 0 ]
+}
+
+failed=0
+# Line reader: no steps; a read of each kind over a short file; a long first line.
+run_target fuzz_line_file 100000 \
+  'plain=\x00\x00\x00abc\r\ndef' \
+  'each-kind=\x05\x00\x21\x01\x10\x02\x08\x03\x00\x04\x00\x00\x03new  42 x\r\n7\r\n\x1atail' \
+  'long-line=\x02\x00\xf0\x03\x00\x41\x00a\rb\nc\r\n$ff\r\n' || failed=1
+# Person files: an add over files in step; a batch add over a longer companion; an erase with
+# no mail file; an add that fails at its tenth step and keeps failing.
+run_target fuzz_person_files 4000 \
+  'add=\x00\x00\x00\x00\x03Pop\x03Ana\x020\x01m\x05Ion\r\n\x05Dan\r\n\x030\r\n\x03d\r\n' \
+  'batch=\x01\x00\x00\x02\x01A\x01B\x01C\x01D\x01E\x01F\x01G\x01H\x03X\r\n\x08Y\r\nZ\r\nW\x01\r\x00' \
+  'erase=\x06\x00\x00\x00\x03Pop\x01\x1a\x00' \
+  'failing-add=\x00\x0a\x01\x00\x01N\x01P\x011\x01m\x04Pop\r\x04Ana\n\x00\x02m\x1a' || failed=1
+# The import readers (their first byte chooses --nearest and --truncate): a card of each
+# version, and files shaped like the common programs' CSV.
+run_target fuzz_vcard_reader 100000 \
+  '21=\x03BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Pop;=C8=98te=\r\nfan\r\nTEL;CELL;PREF:07\r\nAGENT:\r\nBEGIN:VCARD\r\nN:A\r\nEND:VCARD\r\nPHOTO;ENCODING=BASE64:AAAA\r\nBBBB\r\n\r\nEND:VCARD\r\n' \
+  '30=\x00BEGIN:VCARD\r\nVERSION:3.0\r\nN:Pop\\, Jr.;Ana\\;M;;;\r\nFN:Ana\r\n  Pop\r\nitem1.EMAIL;type=pref:a@x.ro\r\nTEL;TYPE=cell:07\r\nEND:VCARD\r\n' \
+  '40=\x01begin:vcard\nversion:4.0\nFN:Mu\xc3\xb1oz\nTEL;VALUE=uri;PREF=1:tel:+34;ext=1\nEMAIL;PREF=2:m@x.es\nend:vcard\n' || failed=1
+run_target fuzz_csv_reader 100000 \
+  'outlook=\x00\xef\xbb\xbfFirst Name,Last Name,Mobile Phone,E-mail Address\r\nAna,"Pop, Jr.",0721,a@x.ro\r\n"Ion ""V""","a\r\nb",,\r\n' \
+  'cp1250=\x03Nume;Prenume;Numar;Mail\n\xaaerban;Ana;07 ::: 08;m@x.ro\n' \
+  'google=\x01Display Name,Phone 1 - Value,E-mail 1 - Value\r\nMaria,07 ::: 08,a ::: b\r\n' || failed=1
+exit "$failed"

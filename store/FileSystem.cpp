@@ -92,12 +92,18 @@ int PosixFileSystem::Open(const std::string& path, OpenMode mode, int& handle, s
         case OpenMode::Append:
             flags |= O_RDWR;
             break;
+        case OpenMode::CreateNew:
+            flags |= O_RDWR | O_CREAT | O_EXCL;
+            break;
     }
     const int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) {
         const int error = errno;
         if (error == ENOENT) {
             return CodeForMissingPath(path);
+        }
+        if (error == EEXIST) {
+            return kErrorFileExists;
         }
         // A pipe with no reader, opened for writing, or a socket: not a file we may use.
         return error == ENXIO ? kErrorAccessDenied : CodeForErrno(error);
@@ -192,6 +198,21 @@ int PosixFileSystem::Close(int handle) {
     // Closing releases the lock with the descriptor. After EINTR the descriptor is gone on
     // Linux, so it is not closed twice.
     return ::close(handle) != 0 && errno != EINTR ? CodeForErrno(errno) : 0;
+}
+
+int PosixFileSystem::SameFile(int handle, const std::string& path, bool& same) {
+    struct stat held {};
+    if (::fstat(handle, &held) != 0) {
+        return CodeForErrno(errno);
+    }
+    struct stat named {};
+    if (::stat(path.c_str(), &named) != 0) {
+        const int error = errno;
+        same = false;
+        return error == ENOENT ? 0 : CodeForErrno(error);
+    }
+    same = held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    return 0;
 }
 
 int PosixFileSystem::Remove(const std::string& path) {

@@ -25,6 +25,7 @@ inline constexpr int kErrorInvalidHandle = 6;
 inline constexpr int kErrorNotEnoughMemory = 8;
 inline constexpr int kErrorGeneralFailure = 31;
 inline constexpr int kErrorSharingViolation = 32;
+inline constexpr int kErrorFileExists = 80;
 inline constexpr int kErrorInvalidParameter = 87;
 inline constexpr int kErrorDiskFull = 112;
 inline constexpr int kErrorFilenameTooLong = 206;
@@ -35,9 +36,10 @@ inline constexpr int kErrorCantResolveFilename = 1921;
 class FileSystem {
   public:
     enum class OpenMode {
-        Read,    // an existing file, from its first byte
-        Write,   // created, or emptied when it exists
-        Append,  // an existing file, for reading and writing; the caller seeks to the end
+        Read,       // an existing file, from its first byte
+        Write,      // created, or emptied when it exists
+        Append,     // an existing file, for reading and writing; the caller seeks to the end
+        CreateNew,  // a file that must not exist yet, made empty, for reading and writing
     };
 
     virtual ~FileSystem() = default;
@@ -59,6 +61,10 @@ class FileSystem {
     // Releases the file, also when it answers with an error.
     virtual int Close(int handle) = 0;
 
+    // Whether the open file is still the one that `path` names: false once it has been removed
+    // or another file has taken its name.
+    virtual int SameFile(int handle, const std::string& path, bool& same) = 0;
+
     // Removes a file by its path.
     virtual int Remove(const std::string& path) = 0;
     // Returns once the folder's list of names (a file made or removed in it) is on the disk.
@@ -76,6 +82,7 @@ class PosixFileSystem : public FileSystem {
     int Truncate(int handle, std::int64_t size) override;
     int Sync(int handle) override;
     int Close(int handle) override;
+    int SameFile(int handle, const std::string& path, bool& same) override;
     int Remove(const std::string& path) override;
     int SyncFolder(const std::string& path) override;
 

@@ -31,7 +31,7 @@ int HeldFile::OpenExisting() {
 int HeldFile::Create() {
     Release();
     std::int64_t size = 0;
-    const int code = m_fileSystem.Open(m_path, FileSystem::OpenMode::Write, m_handle, size);
+    const int code = m_fileSystem.Open(m_path, FileSystem::OpenMode::CreateNew, m_handle, size);
     if (code == 0) {
         m_created = m_changed = true;
         m_keptLength = 0;
@@ -97,17 +97,15 @@ int HeldFile::PutBack() noexcept {
         Release();
         KeepFirst(first, m_fileSystem.Remove(m_path));
         KeepFirst(first, m_fileSystem.SyncFolder(FolderOf(m_path)));
+    } else if (m_handle < 0) {
+        return kErrorInvalidHandle;  // released before it was settled; the journal has its undo
     } else {
-        if (m_handle < 0) {
-            if (const int code = OpenExisting()) {
-                return code;
-            }
-        }
         KeepFirst(first, ReplaceFrom(m_keptLength, m_keptTail));
         KeepFirst(first, Sync());
-        KeepFirst(first, Close());
     }
-    m_changed = false;
+    if (first == 0) {
+        m_changed = false;
+    }
     return first;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// A file that a command holds open, locked against every other opener, while it changes it,
-// together with what it takes to put the file back as the command found it: the length to cut
-// it back to and the bytes that follow there. It decides nothing: its owner says what to change
-// and when to put it back. A held file that goes away only releases its file; it never writes
-// anything then.
+// A file that a command holds open, locked against every other opener, from its first read
+// until its change is final or put back, together with what it takes to put the file back as
+// the command found it: the length to cut it back to and the bytes that follow there. It
+// decides nothing: its owner says what to change and when to put it back. It never opens its
+// file a second time, so nobody can take the file in between. A held file that goes away only
+// releases its file; it never writes anything then.
 
 #include <cstdint>
 #include <string>
@@ -34,21 +35,26 @@ class HeldFile {
     // counts as changed, so that a failure part-way is put back too.
     int ReplaceFrom(std::int64_t position, std::string_view bytes);
     int Sync();
-    // Releases the file; it stays changed until Settle.
+    // Releases the file, answering the file layer's code; it stays changed until Settle.
     int Close();
+    // Releases the file without a word.
+    void Release() noexcept;
 
     // The change is final: nothing will be put back.
     void Settle() noexcept { m_changed = false; }
-    // Puts a changed file back as it was found, opening it again if it has been closed, puts
-    // that on the disk and closes it. Every step is tried; answers the first failure.
+    // Puts a changed file back as it was found, through the handle it still holds, and puts
+    // that on the disk; a file the change made is released and removed. Every step is tried;
+    // answers the first failure.
     int PutBack() noexcept;
 
+    bool IsOpen() const noexcept { return m_handle >= 0; }
     bool IsCreated() const noexcept { return m_created; }
+    bool IsChanged() const noexcept { return m_changed; }
+    std::int64_t KeptLength() const noexcept { return m_keptLength; }
+    const std::string& KeptTail() const noexcept { return m_keptTail; }
     const std::string& Path() const noexcept { return m_path; }
 
   private:
-    void Release() noexcept;
-
     std::string m_path;
     FileSystem& m_fileSystem;
     int m_handle = -1;

@@ -14,10 +14,14 @@ struct MessageRow {
 
 // The codes that have words of their own; every other code is shown by its number.
 constexpr MessageRow kMessages[] = {
-    {kErrorFileNotFound, "File not found"},           {kErrorPathNotFound, "Invalid filename"},
-    {kErrorTooManyOpenFiles, "Too many open files"},  {kErrorAccessDenied, "File access denied"},
-    {kErrorReadBeyondEnd, "Read beyond end of file"}, {kErrorDiskWriteFailed, "Disk full"},
+    {kErrorFileNotFound, "File not found"},
+    {kErrorPathNotFound, "Invalid filename"},
+    {kErrorTooManyOpenFiles, "Too many open files"},
+    {kErrorAccessDenied, "File access denied"},
+    {kErrorReadBeyondEnd, "Read beyond end of file"},
+    {kErrorDiskWriteFailed, "Disk full"},
     {kErrorInvalidNumber, "Invalid numeric input"},
+    {kErrorControlCharacter, "Control character in a field"},
 };
 
 }  // namespace

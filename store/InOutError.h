@@ -20,11 +20,13 @@ class EInOutError : public std::runtime_error {
 };
 
 // The line-file layer's own codes: a read past the end, a write that did not fit, a handle used
-// in the wrong state and a number that cannot be read. The first two are not raised today but
-// keep their messages for a file layer that reports them.
+// in the wrong state, a number that cannot be read, and a text to be stored that holds a control
+// character. The first two are not raised today but keep their messages for a file layer that
+// reports them.
 inline constexpr int kErrorReadBeyondEnd = 100;
 inline constexpr int kErrorDiskWriteFailed = 101;
 inline constexpr int kErrorCloseWhenClosed = 103;
 inline constexpr int kErrorNotOpenForReading = 104;
 inline constexpr int kErrorNotOpenForWriting = 105;
 inline constexpr int kErrorInvalidNumber = 106;
+inline constexpr int kErrorControlCharacter = 107;

@@ -2,7 +2,15 @@
 
 #include <string>
 
+#include "store/InOutError.h"
 #include "store/LineFile.h"
+#include "store/RollbackJournal.h"
+
+namespace {
+
+constexpr int kRecoveryAttempts = 2;
+
+}  // namespace
 
 PersonTable::PersonTable(FileSystem& fileSystem) : m_fileSystem(fileSystem) {}
 
@@ -11,10 +19,37 @@ void PersonTable::LoadDatabase() {
     TLineFile givenNames(kGivenNameFile, m_fileSystem);
     TLineFile phones(kPhoneFile, m_fileSystem);
     TLineFile mails(kMailFile, m_fileSystem);
-    surnames.OpenRead();
-    givenNames.OpenRead();
-    phones.OpenRead();
-    mails.OpenRead();
+    // The files are held for reading before the journal is looked for, so that no change can
+    // start in between; a journal found then is a crash's leftover, rolled back with the files
+    // held for writing, after which they are held for reading again. A missing file does not
+    // keep a leftover in place: a crashed erase may have been about to make that file.
+    TLineFile* const files[] = {&surnames, &givenNames, &phones, &mails};
+    for (int attempt = 0;; ++attempt) {
+        bool leftover = false;
+        try {
+            for (TLineFile* file : files) {
+                file->OpenRead();
+            }
+            leftover = JournalLeftBehind(m_fileSystem);
+        } catch (const EInOutError& error) {
+            if (error.Code() != kErrorFileNotFound || !JournalLeftBehind(m_fileSystem)) {
+                throw;
+            }
+            leftover = true;
+        }
+        if (!leftover) {
+            break;
+        }
+        for (TLineFile* file : files) {
+            if (file->IsOpen()) {
+                file->Close();
+            }
+        }
+        if (attempt == kRecoveryAttempts) {
+            throw EInOutError(kErrorSharingViolation);  // other copies keep crashing mid-change
+        }
+        RecoverPersonFiles(m_fileSystem);
+    }
 
     // Each field is read straight into its own storage, so the load allocates and copies
     // nothing per line.

@@ -25,7 +25,9 @@ class PersonTable {
     explicit PersonTable(FileSystem& fileSystem = FileSystem::Default());
 
     // Replaces the loaded persons by the content of the four person files. The surname file
-    // alone decides how many persons there are; the load stops after the MaxPersons-th. A file
+    // alone decides how many persons there are; the load stops after the MaxPersons-th. A
+    // rollback journal that a crash left behind is rolled back first; one that another copy
+    // holds fails the load with the sharing violation, as a held person file does. A file
     // that cannot be opened leaves count and table as they were; a read that fails half-way
     // leaves the count as it was, while the slots read so far already hold new persons.
     void LoadDatabase();

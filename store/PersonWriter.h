@@ -1,30 +1,46 @@
 #pragma once
-// Adds one person to the four person files, or erases them all, so that the four files always
-// change together: every file is opened and locked before any is changed, and a failure
-// part-way puts every file back as it was before it raises EInOutError. It does not touch the
-// person table: the next load reads the files afresh.
+// Adds persons to the four person files, or erases them all, so that the four files always
+// change together: every file is opened and locked before any is read, and stays held until the
+// change is final or put back. Before the first byte of a person file changes, a rollback
+// journal in the database folder says how to undo the change; its removal is the point where
+// the change becomes final. A failure before that puts every file back, through the handles it
+// holds, before it raises EInOutError; a crash is rolled back from the journal by the next
+// load, add or erase. It does not touch the person table: the next load reads the files afresh.
 //
 // The surname file decides where a person stands. An add puts the new person on the line
 // after the surname file's last one in all four files: a companion file that a crash left
-// shorter is first filled with empty lines, and a last line without line end is ended first.
-// The surname file grows first and shrinks last, each file on the disk before the next one is
-// touched, so that a crash at any point never leaves a companion longer than the surname file.
+// shorter is first filled with empty lines, a last line without line end is ended first, and a
+// companion with more lines gets the new line inserted there, its extra lines kept after it.
+// The surname file grows first and shrinks last.
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "store/FileSystem.h"
 
 enum class TAddResult { Added, DatabaseFull };
 
+// One person's four fields as stored bytes, in kPersonFiles order (surname, given name, phone,
+// mail).
+using TPersonFields = std::array<std::string, 4>;
+
 class PersonWriter {
   public:
     explicit PersonWriter(FileSystem& fileSystem = FileSystem::Default());
 
-    // The four fields as stored bytes, in kPersonFiles order (surname, given name, phone, mail).
-    // Written exactly as given: no trimming, no length check, an empty text is an empty line.
-    // A surname file that already holds MaxPersons persons is full: nothing is written.
-    TAddResult Add(const std::array<std::string, 4>& fields);
+    // Adds one person after the last stored one. The fields are written exactly as given: no
+    // trimming, no length check, an empty text is an empty line. A surname file that already
+    // holds MaxPersons persons is full: nothing is written. A field holding a control character
+    // (0x00 to 0x1F, 0x7F) would break the files' lines, so it is refused with
+    // kErrorControlCharacter before any file is touched.
+    TAddResult Add(const TPersonFields& fields);
+
+    // Adds all persons after the last stored one, in order, in one all-or-nothing step: one
+    // MaxPersons check (stored + new > MaxPersons is DatabaseFull, nothing written), one write
+    // of each file, one put-back on any failure. An empty list changes nothing and is Added.
+    // Fields are checked as Add checks them, all before any file is touched.
+    TAddResult AddMany(const std::vector<TPersonFields>& persons);
 
     // Empties the four person files; a missing one is made, empty.
     void EraseAll();

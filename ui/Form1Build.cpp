@@ -17,9 +17,9 @@
 #include <map>
 #include <string>
 
+#include "ui/CodePageValidator.h"
 #include "ui/Form1Layout.h"
 #include "ui/ReadmeText.h"
-#include "ui/TextCodec.h"
 #include "ui/Unit1.h"
 #include "ui/controls/Bevel.h"
 #include "ui/controls/BevelPanel.h"

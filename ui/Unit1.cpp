@@ -16,19 +16,21 @@
 #include <QToolButton>
 #include <span>
 
+#include "codepage/TextCodec.h"
 #include "media/CueFiles.h"
 #include "settings/CalendarFlag.h"
 #include "settings/WindowColor.h"
 #include "store/InOutError.h"
 #include "store/PersonWriter.h"
+#include "store/RollbackJournal.h"
 #include "ui/About.h"
 #include "ui/Artwork.h"
+#include "ui/CodePageValidator.h"
 #include "ui/ErrorReport.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ReadmeText.h"
 #include "ui/SystemColors.h"
-#include "ui/TextCodec.h"
 #include "ui/controls/Bevel.h"
 #include "ui/controls/BevelPanel.h"
 #include "ui/controls/ColorDialog.h"
@@ -244,6 +246,9 @@ void TForm1::init(QObject*) {
     SetColor(ReadWindowColor(m_files));
     Calendar1->setVisible(CalendarShownAtStart(ReadCalendarFlag(m_files)));
     PlayCue(kCueMusicaop);
+    // A change that a crash stopped is rolled back now, not only at the first command that
+    // reads the person files; last, so that a failure to do it leaves the start-up done.
+    RecoverAtStart(m_files);
 }
 
 void TForm1::Culoarebk1Click(QObject*) {

@@ -2,7 +2,8 @@
 # The user's data folder: which folder the launcher picks, that it is made from the shipped
 # defaults only when it does not exist, and that neither the launcher nor `make clean` ever
 # changes an existing one; and that the launcher and `make run` say plainly when there is no
-# display. The program is replaced by a stub that notes where it was started.
+# display, while a command goes to the companion with no display at all. The program and the
+# companion are replaced by stubs that note where they were started and with what.
 # usage: data_folder_test.sh SOURCE_DIR LAUNCHER SHARE_DIR
 set -uo pipefail
 source_dir=$1
@@ -29,13 +30,18 @@ cat >"$stub" <<'STUB'
 #!/bin/sh
 pwd >"$STUB_LOG"
 echo "$@" >>"$STUB_LOG"
+echo "${QUILLO_CALLER_FOLDER:-}" >>"$STUB_LOG"
 STUB
 chmod +x "$stub"
+companion_stub=$work/stub-companion
+sed 's/STUB_LOG/COMPANION_LOG/' "$stub" >"$companion_stub"
+chmod +x "$companion_stub"
 
 # Runs the launcher with a clean environment: a display, the stub program, a fresh home.
 launch() {
   env -i PATH="$PATH" HOME="$work/home" QT_QPA_PLATFORM=offscreen QUILLO_PROGRAM="$stub" \
-    QUILLO_SHARE="$share" STUB_LOG="$work/stub.log" "$@" bash "$launcher" first second
+    QUILLO_COMPANION="$companion_stub" QUILLO_SHARE="$share" STUB_LOG="$work/stub.log" \
+    COMPANION_LOG="$work/companion.log" "$@" bash "$launcher"
 }
 
 # A data folder a user has worked in: persons added, one person file deleted, a sound replaced.
@@ -50,7 +56,7 @@ make_used_folder() {
 
 reset() {
   chmod -R u+w "$work/home" 2>/dev/null
-  rm -rf "$work/home" "$work/xdg" "$work/custom" "$work/stub.log"
+  rm -rf "$work/home" "$work/xdg" "$work/custom" "$work/stub.log" "$work/companion.log"
   mkdir -p "$work/home"
 }
 
@@ -58,7 +64,7 @@ case_fresh_folder_is_made_from_the_defaults() {
   launch QUILLO_HOME="$work/custom/data" || fail "launcher failed"
   diff -r "$share" "$work/custom/data" >/dev/null || fail "the new folder differs from the defaults"
   [ "$(head -n1 "$work/stub.log")" = "$work/custom/data" ] || fail "program not started in the folder"
-  [ "$(sed -n 2p "$work/stub.log")" = "first second" ] || fail "arguments not passed on"
+  [ ! -e "$work/companion.log" ] || fail "the companion was started without a command"
   [ -z "$(find "$work/custom" -name '.quillo-new.*')" ] || fail "scratch folder left behind"
 }
 
@@ -230,6 +236,23 @@ case_no_display_is_one_clear_line() {
   [[ $errors == *xvfb-run* ]] || fail "no hint how to go on: $errors"
   [ ! -e "$work/stub.log" ] || fail "the program was started"
   [ ! -e "$work/home/.local/share/quillo" ] || fail "the data folder was made"
+}
+
+# A command runs the companion in the data folder, made the first time, with no display at all;
+# it learns the folder the command was typed in, and the window is not started.
+case_a_command_goes_to_the_companion_without_display() {
+  mkdir -p "$work/typed-here"
+  (cd "$work/typed-here" && env -i PATH="$PATH" HOME="$work/home" QUILLO_PROGRAM="$stub" \
+    QUILLO_COMPANION="$companion_stub" QUILLO_SHARE="$share" STUB_LOG="$work/stub.log" \
+    COMPANION_LOG="$work/companion.log" bash "$launcher" import --dry-run "my file.vcf") ||
+    fail "launcher failed"
+  [ ! -e "$work/stub.log" ] || fail "the window was started"
+  [ "$(sed -n 1p "$work/companion.log")" = "$work/home/.local/share/quillo" ] ||
+    fail "companion not started in the data folder"
+  [ "$(sed -n 2p "$work/companion.log")" = "import --dry-run my file.vcf" ] ||
+    fail "arguments not passed on: $(sed -n 2p "$work/companion.log")"
+  [ "$(sed -n 3p "$work/companion.log")" = "$work/typed-here" ] || fail "caller folder not passed on"
+  [ -f "$work/home/.local/share/quillo/database/nume.txt" ] || fail "the data folder was not made"
 }
 
 case_make_run_without_display_is_one_clear_line() {

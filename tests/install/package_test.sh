@@ -2,7 +2,9 @@
 # The Debian package as a user gets it: made by CPack from the build, unpacked into a scratch
 # root, and started through its `quillo` command with a fresh HOME on a virtual display. The
 # window must show, the data folder must appear with the shipped defaults, and the window's class
-# must be the one the package's desktop entry names.
+# must be the one the package's desktop entry names. The companion, started through the same
+# `quillo` command with no display at all, exports and imports in that data folder and loads
+# no window system and no sound library.
 # usage: package_test.sh BUILD_DIR
 set -uo pipefail
 build_dir=$1
@@ -37,6 +39,11 @@ dpkg -x "$deb" "$root"
 usr=$root/usr
 [ -x "$usr/bin/quillo" ] || fail "no bin/quillo"
 [ -x "$usr/libexec/quillo/quillo" ] || fail "no libexec/quillo/quillo"
+[ -x "$usr/libexec/quillo/quillo-companion" ] || fail "no libexec/quillo/quillo-companion"
+loaded=$(ldd "$usr/libexec/quillo/quillo-companion")
+for library in libQt6Gui libQt6Widgets libSDL2 libX11 libGL; do
+  [[ $loaded != *"$library"* ]] || fail "the companion links $library"
+done
 [ -f "$usr/share/applications/$id.desktop" ] || fail "no desktop entry $id.desktop"
 diff -r "$build_dir/share/quillo" "$usr/share/quillo" >/dev/null || fail "share/quillo differs from the build's defaults"
 [ "$(ls "$usr/share/quillo/wavfiles" | wc -l)" -eq 7 ] || fail "not seven sounds"
@@ -69,6 +76,24 @@ diff -r "$usr/share/quillo" "$data" >/dev/null || fail "the data folder is not t
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$usr/share/applications/$id.desktop")
 grep -q "\"$wm_class\"\$" "$work/xprop.log" ||
   fail "the window's class is not the entry's $wm_class: $(cat "$work/xprop.log")"
+
+# Over ssh or from cron: no DISPLAY, a fresh HOME; the command makes the data folder itself.
+cli_home=$work/cli-home
+mkdir -p "$cli_home" "$work/cli-files"
+printf 'BEGIN:VCARD\r\nVERSION:3.0\r\nN:Popescu;Ana;;;\r\nTEL;TYPE=cell:0721\r\nEND:VCARD\r\n' \
+  >"$work/cli-files/phone.vcf"
+cli() {
+  (cd "$work/cli-files" && env -i PATH="$usr/bin:/usr/bin:/bin" HOME="$cli_home" LANG=C.UTF-8 \
+    quillo "$@")
+}
+cli import phone.vcf 2>"$work/cli.log" || fail "import through quillo failed: $(cat "$work/cli.log")"
+cli export -o out.vcf 2>>"$work/cli.log" || fail "export through quillo failed: $(cat "$work/cli.log")"
+grep -q '^N:Popescu;Ana;;;' "$work/cli-files/out.vcf" || fail "the export lacks the imported person"
+[ "$(cat "$cli_home/.local/share/quillo/database/nume.txt")" = $'Popescu\r' ] ||
+  fail "the import did not reach the data folder"
+cli import phone.vcf 2>"$work/cli.log" || fail "the second import failed"
+grep -q '0 persoane adaugate, 1 dublura sarita' "$work/cli.log" ||
+  fail "the second import added something: $(cat "$work/cli.log")"
 
 [ "$failures" -eq 0 ] && echo "the package installs and starts"
 exit $((failures > 0))

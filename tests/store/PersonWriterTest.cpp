@@ -20,6 +20,7 @@
 #include "store/LineFile.h"
 #include "store/PersonTable.h"
 #include "store/PersonWriter.h"
+#include "store/RollbackJournal.h"
 #include "tests/support/CodeOf.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/PersonFiles.h"
@@ -41,6 +42,19 @@ PersonFileState StateOf(const PersonFileBytes& bytes) {
 }
 
 const PersonFileState kFourEmptyFiles = StateOf({"", "", "", ""});
+constexpr std::size_t kFileCount = std::size(kPersonFiles);
+
+// The journal, then the files named, in that order.
+template <std::size_t N>
+std::vector<std::string> JournalThen(const char* const (&files)[N]) {
+    std::vector<std::string> paths = {kJournalFile};
+    paths.insert(paths.end(), std::begin(files), std::end(files));
+    return paths;
+}
+
+PersonFileBytes kAlignedTwo() {
+    return BytesOf({{"Pop", "Ana", "0722", "a"}, {"Ion", "Dan", "0733", "d"}});
+}
 
 // ---------------------------------------------------------------------------------------------
 // The bytes an add writes
@@ -100,10 +114,18 @@ std::vector<AddCase> AddCases() {
          {{"Man", "Eva", "0755", "e@z.ro"}},
          {"Pop\r\nIon\r\nLup\r\nMan\r\n", "Ana\r\nDan\r\n\r\nEva\r\n", "0722\r\n\r\n\r\n0755\r\n",
           "\r\n\r\n\r\ne@z.ro\r\n"}},
-        {"a_longer_companion_is_left_alone",
+        {"a_longer_companion_gets_the_field_on_the_new_persons_line",
          {"Pop\r\n", "Ana\r\nDan\r\n", "0722\r\n", "a@x.ro\r\n"},
          {{"Ion", "Eva", "0733", "d@y.ro"}},
-         {"Pop\r\nIon\r\n", "Ana\r\nDan\r\nEva\r\n", "0722\r\n0733\r\n", "a@x.ro\r\nd@y.ro\r\n"}},
+         {"Pop\r\nIon\r\n", "Ana\r\nEva\r\nDan\r\n", "0722\r\n0733\r\n", "a@x.ro\r\nd@y.ro\r\n"}},
+        {"a_longer_phone_file_keeps_its_extra_lines_after_the_new_one",
+         {"Pop\r\n", "Ana\r\n", "0722\r\nx\ry\r\nz", "a@x.ro\r\n"},
+         {{"Ion", "Eva", "0733", "d@y.ro"}},
+         {"Pop\r\nIon\r\n", "Ana\r\nEva\r\n", "0722\r\n0733\r\nx\ry\r\nz", "a@x.ro\r\nd@y.ro\r\n"}},
+        {"a_longer_mail_file_with_a_ctrl_z_keeps_it_in_place",
+         {"", "", "", "a\r\nb\n\r\n\032c"},
+         {{"Ion", "Eva", "0733", "d@y.ro"}},
+         {"Ion\r\n", "Eva\r\n", "0733\r\n", "d@y.ro\r\na\r\nb\n\r\n\032c"}},
     };
 }
 
@@ -125,6 +147,96 @@ TEST(PersonWriterTest, AnAddAppendsOneLineToEachFile) {
     }
 }
 
+struct BatchCase {
+    const char* name;
+    PersonFileBytes before;
+    std::vector<PersonFields> added;
+    PersonFileBytes after;
+};
+
+TEST(PersonWriterTest, ABatchAddWritesEveryPersonInOrderInOneStep) {
+    const BatchCase cases[] = {
+        {"after_persons_in_step",
+         {"Pop\r\n", "Ana\r\n", "0722\r\n", "a\r\n"},
+         {{"Ion", "Dan", "0733", "d"}, {"Lup", "Eva", "0744", "e"}},
+         {"Pop\r\nIon\r\nLup\r\n", "Ana\r\nDan\r\nEva\r\n", "0722\r\n0733\r\n0744\r\n",
+          "a\r\nd\r\ne\r\n"}},
+        {"short_and_long_companions",
+         {"Pop\r\nIon", "Ana\r\n", "0722\r\n0733\r\nx\r\ny", ""},
+         {{"Lup", "Eva", "0744", "e"}, {"Man", "Ada", "0755", "m"}},
+         {"Pop\r\nIon\r\nLup\r\nMan\r\n", "Ana\r\n\r\nEva\r\nAda\r\n",
+          "0722\r\n0733\r\n0744\r\n0755\r\nx\r\ny", "\r\n\r\ne\r\nm\r\n"}},
+        {"an_empty_list_changes_nothing",
+         {"Pop", "Ana\032x", "", "a\r\nb\r\n"},
+         {},
+         {"Pop", "Ana\032x", "", "a\r\nb\r\n"}},
+    };
+    for (const BatchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        WritePersonFiles(folder, c.before);
+        FaultyFileSystem fs;
+        EXPECT_EQ(PersonWriter(fs).AddMany(c.added), TAddResult::Added);
+        EXPECT_EQ(ReadPersonFiles(folder), StateOf(c.after));
+        EXPECT_EQ(fs.OpenFiles(), 0u);
+        // One write of each changed file, after the journal's.
+        const std::vector<std::string> synced =
+            c.added.empty() ? std::vector<std::string>{} : JournalThen(kPersonFiles);
+        EXPECT_EQ(fs.SyncedFiles(), synced);
+    }
+}
+
+TEST(PersonWriterTest, ABatchThatWouldPassMaxPersonsWritesNothing) {
+    TempFolder folder;
+    std::vector<PersonFields> persons(MaxPersons - 3, PersonFields{"N", "P", "1", "m"});
+    WritePersons(folder, persons);
+    const PersonFileState before = ReadPersonFiles(folder);
+    PersonWriter writer;
+    const std::vector<PersonFields> four(4, PersonFields{"Nou", "Nou", "2", "n"});
+    EXPECT_EQ(writer.AddMany(four), TAddResult::DatabaseFull);
+    EXPECT_EQ(ReadPersonFiles(folder), before);
+
+    const std::vector<PersonFields> three(3, PersonFields{"Nou", "Nou", "2", "n"});
+    EXPECT_EQ(writer.AddMany(three), TAddResult::Added);
+    EXPECT_EQ(LoadPersons().size(), MaxPersons);
+    EXPECT_EQ(writer.AddMany({}), TAddResult::Added);
+    EXPECT_EQ(writer.Add({"Nou", "Nou", "2", "n"}), TAddResult::DatabaseFull);
+}
+
+// Every control character in every field, through the single add and inside a batch whose
+// first person is fine: refused before any file is opened.
+TEST(PersonWriterTest, AFieldWithAControlCharacterIsRefusedBeforeAnyFileIsTouched) {
+    TempFolder folder;
+    WritePersonFiles(folder, kAlignedTwo());
+    const PersonFileState before = ReadPersonFiles(folder);
+    std::vector<std::string> bad;
+    for (int c = 0; c < 0x20; ++c) {
+        bad.push_back("Po" + std::string(1, static_cast<char>(c)) + "p");
+    }
+    bad.push_back("Pop\x7F");
+    bad.push_back("Given\r\nLine2");
+    for (std::size_t f = 0; f < kFileCount; ++f) {
+        for (const std::string& text : bad) {
+            SCOPED_TRACE(std::string(kPersonFiles[f]) + " / " + testing::PrintToString(text));
+            PersonFields fields = {"Nou", "Nou", "Nou", "Nou"};
+            fields[f] = text;
+            FaultyFileSystem fs;
+            fs.refuseOpenPath = kSurnameFile;  // an open would show as code 5
+            fs.refuseOpenCode = kErrorAccessDenied;
+            PersonWriter writer(fs);
+            EXPECT_EQ(CodeOf([&] { writer.Add(fields); }), kErrorControlCharacter);
+            EXPECT_EQ(CodeOf([&] {
+                          writer.AddMany({{"Ok", "Ok", "Ok", "Ok"}, fields});
+                      }),
+                      kErrorControlCharacter);
+            EXPECT_EQ(ReadPersonFiles(folder), before);
+        }
+    }
+    // Bytes from 0x80 up are characters of the code page and are stored.
+    EXPECT_EQ(PersonWriter().Add({"\xDE\xFE", "\x80", "\xFF", "\xA0"}), TAddResult::Added);
+    EXPECT_EQ(LoadPersons().back(), (PersonFields{"\xDE\xFE", "\x80", "\xFF", "\xA0"}));
+}
+
 TEST(PersonWriterTest, ALoadShowsTheFirst25CharactersOfAnAddedField) {
     TempFolder folder;
     WritePersonFiles(folder, {"", "", "", ""});
@@ -144,8 +256,9 @@ TEST(PersonWriterTest, ErasingMissingFilesMakesThemAndTheNextPersonIsLineOne) {
     writer.EraseAll();
     EXPECT_EQ(ReadPersonFiles(folder), kFourEmptyFiles);
     EXPECT_EQ(LoadPersons(), std::vector<PersonFields>{});
-    // The two files made are on the disk with their folder.
-    EXPECT_EQ(fs.SyncedFolders(), std::vector<std::string>{"database"});
+    // The journal's making, the two files made and the journal's removal are on the disk with
+    // their folder.
+    EXPECT_EQ(fs.SyncedFolders(), (std::vector<std::string>{"database", "database", "database"}));
 
     writer.Add({"Lup", "Eva", "0755", "e@z.ro"});
     EXPECT_EQ(ReadPersonFiles(folder), StateOf({"Lup\r\n", "Eva\r\n", "0755\r\n", "e@z.ro\r\n"}));
@@ -159,16 +272,17 @@ TEST(PersonWriterTest, EveryChangedFileIsOnTheDiskBeforeTheCommandReturns) {
         SCOPED_TRACE("add: the surname file first");
         FaultyFileSystem fs;
         PersonWriter(fs).Add({"Ion", "Dan", "0733", "d@y.ro"});
-        EXPECT_EQ(fs.SyncedFiles(),
-                  (std::vector<std::string>(std::begin(kPersonFiles), std::end(kPersonFiles))));
-        EXPECT_EQ(fs.SyncedFolders(), std::vector<std::string>{});
+        EXPECT_EQ(fs.SyncedFiles(), JournalThen(kPersonFiles));
+        // The journal's name before the first change, its removal after the last.
+        EXPECT_EQ(fs.SyncedFolders(), (std::vector<std::string>{"database", "database"}));
     }
     {
         SCOPED_TRACE("erase: the surname file last");
         FaultyFileSystem fs;
         PersonWriter(fs).EraseAll();
-        EXPECT_EQ(fs.SyncedFiles(),
-                  (std::vector<std::string>(std::rbegin(kPersonFiles), std::rend(kPersonFiles))));
+        const char* const reversed[] = {kMailFile, kPhoneFile, kGivenNameFile, kSurnameFile};
+        EXPECT_EQ(fs.SyncedFiles(), JournalThen(reversed));
+        EXPECT_EQ(fs.SyncedFolders(), (std::vector<std::string>{"database", "database"}));
     }
 }
 
@@ -184,8 +298,8 @@ std::size_t LinesRead(const char* path) {
 }
 
 // Line files and the add agree on where a line ends: whatever bytes a person file ends in, the
-// new person lands on the line after the last one the loader finds, in every file that is not
-// longer than the surname file.
+// new person lands on the line after the last one the loader finds, in every file, also in a
+// companion longer than the surname file.
 TEST(PersonWriterTest, TheNewPersonLandsOnTheLineAfterTheLastOneLoaded) {
     const std::string contents[] = {
         "",        "A",         "A\r\n", "A\r",      "A\n",       "A\r\n\r\n",
@@ -198,13 +312,11 @@ TEST(PersonWriterTest, TheNewPersonLandsOnTheLineAfterTheLastOneLoaded) {
             TempFolder folder;
             WritePersonFiles(folder, {surnames, "", "", mails});
             const std::size_t persons = LinesRead(kSurnameFile);
-            const bool mailsLonger = LinesRead(kMailFile) > persons;
 
             PersonWriter().Add({"Nou", "Nou", "Nou", "Nou"});
             const std::vector<PersonFields> after = LoadPersons();
             ASSERT_EQ(after.size(), persons + 1);
-            const std::string expectedMail = mailsLonger ? after.back()[3] : "Nou";
-            EXPECT_EQ(after.back(), (PersonFields{"Nou", "Nou", "Nou", expectedMail}));
+            EXPECT_EQ(after.back(), (PersonFields{"Nou", "Nou", "Nou", "Nou"}));
         }
     }
 }
@@ -247,6 +359,9 @@ TEST(PersonWriterTest, The500thPersonIsAcceptedAndThe501stRefused) {
 // taken back when the add fails.
 const PersonFileBytes kUntidyFiles = {"Pop\r\nIon\r\nLup\r\n\032old tail", "Ana\r\nDan\r\nEva",
                                       "0722\r\n0733\r\n0744\r\n", "a@x.ro\r\n"};
+const PersonFileBytes kUntidyFilesAfterAdd = {
+    "Pop\r\nIon\r\nLup\r\nNou\r\n", "Ana\r\nDan\r\nEva\r\nNou\r\n",
+    "0722\r\n0733\r\n0744\r\nNou\r\n", "a@x.ro\r\n\r\n\r\nNou\r\n"};
 
 enum class Command { Add, Erase };
 
@@ -265,7 +380,7 @@ enum class Fault {
 struct FaultRow {
     const char* name;
     Fault fault;
-    int addCode;
+    int addCode;    // 0: the add succeeds and leaves kUntidyFilesAfterAdd
     int eraseCode;  // 0: the erase succeeds and leaves four empty files
 };
 
@@ -278,7 +393,8 @@ constexpr FaultRow kFaultRows[] = {
     {"pipe_in_its_place", Fault::PipeInItsPlace, 5, 5},
     {"device_in_its_place", Fault::DeviceInItsPlace, 5, 5},
     {"disk_full_at_its_write", Fault::DiskFullAtItsWrite, 112, 0},
-    {"disk_full_at_its_close", Fault::DiskFullAtItsClose, 112, 112},
+    // The files stay open until the change is final: a close after that cannot undo it.
+    {"disk_full_at_its_close", Fault::DiskFullAtItsClose, 0, 0},
     {"device_error_at_its_sync", Fault::DeviceErrorAtItsSync, 1117, 1117},
 };
 
@@ -347,7 +463,10 @@ TEST(PersonWriterTest, AFailureAnywhereLeavesTheFourFilesAsTheyWere) {
                 });
                 const int expected = command == Command::Add ? row.addCode : row.eraseCode;
                 EXPECT_EQ(code, expected);
-                EXPECT_EQ(ReadPersonFiles(folder), expected == 0 ? kFourEmptyFiles : before);
+                const PersonFileState done =
+                    command == Command::Add ? StateOf(kUntidyFilesAfterAdd) : kFourEmptyFiles;
+                EXPECT_EQ(ReadPersonFiles(folder), expected == 0 ? done : before);
+                EXPECT_FALSE(fs::exists(kJournalFile));
                 EXPECT_EQ(fs.OpenFiles(), 0u);
             }
         }
@@ -356,7 +475,10 @@ TEST(PersonWriterTest, AFailureAnywhereLeavesTheFourFilesAsTheyWere) {
 }
 
 // A file put back after a failure is on the disk before the command reports it, as a changed
-// file is after a success: each file the command touched is synced once more by the put-back.
+// file is after a success. An add writes all four files before it syncs any, so a write that
+// fails leaves each file to be synced by its put-back alone; an erase that fails at the last
+// sync has synced the other three, and their put-back syncs them once more. The journal is on
+// the disk before any file changes.
 TEST(PersonWriterTest, EveryFilePutBackIsOnTheDiskBeforeTheFailureIsRaised) {
     struct PutBackRow {
         const char* name;
@@ -372,13 +494,21 @@ TEST(PersonWriterTest, EveryFilePutBackIsOnTheDiskBeforeTheFailureIsRaised) {
          kMailFile,
          false,
          kErrorDiskFull,
-         {{kSurnameFile, 2}, {kGivenNameFile, 2}, {kPhoneFile, 2}, {kMailFile, 1}}},
+         {{kSurnameFile, 1},
+          {kGivenNameFile, 1},
+          {kPhoneFile, 1},
+          {kMailFile, 1},
+          {kJournalFile, 1}}},
         {"erase_failing_at_the_last_file",
          Command::Erase,
          kSurnameFile,
          true,
          kErrorIoDevice,
-         {{kSurnameFile, 1}, {kGivenNameFile, 2}, {kPhoneFile, 2}, {kMailFile, 2}}},
+         {{kSurnameFile, 1},
+          {kGivenNameFile, 2},
+          {kPhoneFile, 2},
+          {kMailFile, 2},
+          {kJournalFile, 1}}},
     };
     for (const PutBackRow& row : rows) {
         SCOPED_TRACE(row.name);

@@ -7,10 +7,15 @@
 //
 // Every read fills the part of the caller's buffer that it did not deliver with LF bytes, so a
 // reader that looks past the bytes it was given finds line ends that are not in the file.
+//
+// It also counts every call as a step, so that a test can stop a command at any one of them:
+// fail that step once, fail it and every step after it (a disk that keeps failing), or end the
+// process there as a crash would, a write then reaching the file only half.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,14 +51,37 @@ class FaultyFileSystem : public FileSystem {
     std::string failClosePath;
     int failCloseCode = kErrorDiskFull;
 
+    // The refuseOpenNumber-th call of Open (counted from 1) and every later one fail with
+    // refuseOpenCode; 0 refuses none.
+    int refuseOpenNumber = 0;
+
+    // The failStep-th call of any kind (counted from 1) fails with failStepCode and does
+    // nothing, and so does every later one when failStepsAfter is set; 0 fails none. A Close
+    // that fails still releases its file.
+    int failStep = 0;
+    bool failStepsAfter = false;
+    int failStepCode = kErrorIoDevice;
+
+    // The process ends with kCrashExit at the crashStep-th call, before it is done; a Write
+    // there first writes the first half of its bytes. 0 crashes nowhere. For a child process.
+    int crashStep = 0;
+    static constexpr int kCrashExit = 86;
+
     int WriteCalls() const { return m_writeCalls; }
+    int OpenCalls() const { return m_openCalls; }
+    int Steps() const { return m_steps; }
     // Every file synced, by its path, and every folder synced, in the order of the calls.
     const std::vector<std::string>& SyncedFiles() const { return m_syncedFiles; }
     const std::vector<std::string>& SyncedFolders() const { return m_syncedFolders; }
     std::size_t OpenFiles() const { return m_open.size(); }
 
     int Open(const std::string& path, OpenMode mode, int& handle, std::int64_t& size) override {
-        if (!refuseOpenPath.empty() && path == refuseOpenPath) {
+        ++m_openCalls;
+        if (const int code = Step()) {
+            return code;
+        }
+        if ((!refuseOpenPath.empty() && path == refuseOpenPath) ||
+            (refuseOpenNumber != 0 && m_openCalls >= refuseOpenNumber)) {
             return refuseOpenCode;
         }
         const int code = m_real.Open(path, mode, handle, size);
@@ -65,22 +93,36 @@ class FaultyFileSystem : public FileSystem {
 
     int Read(int handle, char* buffer, std::size_t capacity, std::size_t& got) override {
         got = 0;
-        const int code = LimitedRead(handle, buffer, capacity, got);
+        const int code = Step() != 0 ? failStepCode : LimitedRead(handle, buffer, capacity, got);
         std::fill(buffer + got, buffer + capacity, '\n');
         return code;
     }
 
     int Write(int handle, const char* data, std::size_t length) override {
         ++m_writeCalls;
+        if (m_steps + 1 == crashStep) {
+            m_real.Write(handle, data, length / 2);
+        }
+        if (const int code = Step()) {
+            return code;
+        }
         if (m_writeCalls == failWriteNumber || FailOnce(failWritePath, handle)) {
             return failWriteCode;
         }
         return m_real.Write(handle, data, length);
     }
 
-    int Size(int handle, std::int64_t& size) override { return m_real.Size(handle, size); }
+    int Size(int handle, std::int64_t& size) override {
+        if (const int code = Step()) {
+            return code;
+        }
+        return m_real.Size(handle, size);
+    }
 
     int Seek(int handle, std::int64_t position) override {
+        if (const int stepCode = Step()) {
+            return stepCode;
+        }
         const int code = m_real.Seek(handle, position);
         if (code == 0) {
             m_open.at(handle).offset = position;
@@ -88,9 +130,17 @@ class FaultyFileSystem : public FileSystem {
         return code;
     }
 
-    int Truncate(int handle, std::int64_t size) override { return m_real.Truncate(handle, size); }
+    int Truncate(int handle, std::int64_t size) override {
+        if (const int code = Step()) {
+            return code;
+        }
+        return m_real.Truncate(handle, size);
+    }
 
     int Sync(int handle) override {
+        if (const int code = Step()) {
+            return code;
+        }
         if (FailOnce(failSyncPath, handle)) {
             return failSyncCode;
         }
@@ -99,20 +149,47 @@ class FaultyFileSystem : public FileSystem {
     }
 
     int Close(int handle) override {
+        const int stepCode = Step();
         const bool fail = FailOnce(failClosePath, handle);
         m_open.erase(handle);
         const int code = m_real.Close(handle);
-        return fail ? failCloseCode : code;
+        return stepCode != 0 ? stepCode : fail ? failCloseCode : code;
     }
 
-    int Remove(const std::string& path) override { return m_real.Remove(path); }
+    int SameFile(int handle, const std::string& path, bool& same) override {
+        if (const int code = Step()) {
+            return code;
+        }
+        return m_real.SameFile(handle, path, same);
+    }
+
+    int Remove(const std::string& path) override {
+        if (const int code = Step()) {
+            return code;
+        }
+        return m_real.Remove(path);
+    }
 
     int SyncFolder(const std::string& path) override {
+        if (const int code = Step()) {
+            return code;
+        }
         m_syncedFolders.push_back(path);
         return m_real.SyncFolder(path);
     }
 
   private:
+    // Counts one step; ends the process at crashStep; answers the failure of a failing step.
+    int Step() {
+        ++m_steps;
+        if (m_steps == crashStep) {
+            std::_Exit(kCrashExit);
+        }
+        const bool fails =
+            failStep != 0 && (m_steps == failStep || (failStepsAfter && m_steps > failStep));
+        return fails ? failStepCode : 0;
+    }
+
     struct OpenFile {
         std::string path;
         std::int64_t offset;
@@ -153,6 +230,8 @@ class FaultyFileSystem : public FileSystem {
     PosixFileSystem m_real;
     std::map<int, OpenFile> m_open;
     int m_writeCalls = 0;
+    int m_openCalls = 0;
+    int m_steps = 0;
     std::vector<std::string> m_syncedFiles;
     std::vector<std::string> m_syncedFolders;
 };

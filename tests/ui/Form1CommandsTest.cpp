@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "store/RollbackJournal.h"
 #include "tests/support/DriveControls.h"
 #include "tests/support/PersonFiles.h"
 #include "tests/ui/FormStandIns.h"
@@ -299,6 +301,7 @@ class StartUpWindow : public FormWithStandIns {
     TForm1& Form() { return *form; }
     const std::vector<RecordedBox>& Boxes() const { return m_boxes->boxes; }
     std::vector<std::string> OpenedCues() const { return m_audio.Opened(); }
+    const TempFolder& Folder() const { return m_folder; }
 
   private:
     void Prepare(const char* file, const char* bytes) {
@@ -368,6 +371,20 @@ TEST(Form1StartUp, StartUpAppliesTheStoredSettingsThenPlaysTheOpeningCue) {
     }
 }
 
+// A crash that stopped an add left a surname without its other fields, and the journal that
+// undoes it: the start puts the files back before anything reads them.
+TEST(Form1StartUp, AChangeACrashStoppedIsRolledBackAtTheStart) {
+    StartUpWindow fixture("65280\r\n", "1\r\n");
+    WritePersons(fixture.Folder(), {{"Pop", "Ana", "0722", "a"}});
+    const PersonFileState before = ReadPersonFiles(fixture.Folder());
+    fixture.Folder().Write(kSurnameFile, "Pop\r\nGhost\r\n");
+    fixture.Folder().Write(kJournalFile, EncodeJournal({{0, false, 5, ""}}));
+    ASSERT_TRUE(fixture.Start());
+    EXPECT_EQ(fixture.Boxes(), std::vector<RecordedBox>{});
+    EXPECT_EQ(ReadPersonFiles(fixture.Folder()), before);
+    EXPECT_FALSE(fs::exists(kJournalFile));
+}
+
 // Adding and erasing persons
 
 class Form1Persons : public Form1Commands {
@@ -398,6 +415,37 @@ TEST_F(Form1Persons, AddingStoresTheFourBoxesAndSaysSo) {
                   {"message", "Persoana a fost adaugata cu succes in baza de date."}}));
     EXPECT_TRUE(Cues().empty());
     EXPECT_EQ(AddBoxes(), (QStringList{QString::fromUtf8(" Ştefan "), "", "0744 12", "s@x.ro"}));
+}
+
+// A line break, a tab or a Ctrl-Z pasted into any box of the add panel is dropped: the person
+// is stored without it, and the next person added stands on the next line of every file.
+TEST_F(Form1Persons, ControlCharactersPastedIntoABoxAreDropped) {
+    const char* boxes[] = {"Edit1", "Edit2", "Edit3", "Edit4"};
+    const char* pastes[] = {"Given\r\nLine2", "Given\tLine2", "Given\x1ALine2", "Given\n"};
+    for (std::size_t f = 0; f < std::size(boxes); ++f) {
+        for (const char* paste : pastes) {
+            SCOPED_TRACE(std::string(boxes[f]) + " / " + testing::PrintToString(paste));
+            fs::remove_all("database");
+            WritePersons(m_folder, {{"Pop", "Ana", "0722", "ana@x.ro"}});
+            OpenAddPanelAndType({"Ion", "Dan", "1", "d@x.ro"});
+            auto* box = form->findChild<QLineEdit*>(boxes[f]);
+            box->clear();
+            QApplication::clipboard()->setText(QString::fromLatin1(paste));
+            box->setFocus();
+            QTest::keySequence(box, QKeySequence::Paste);
+            const std::string pasted = std::string(paste) == "Given\n" ? "Given" : "GivenLine2";
+            EXPECT_EQ(box->text().toStdString(), pasted);
+            Click(form.get(), "Button1");
+            OpenAddPanelAndType({"Lup", "Eva", "2", "e@x.ro"});
+            Click(form.get(), "Button1");
+
+            std::vector<PersonFields> expected = {{"Pop", "Ana", "0722", "ana@x.ro"},
+                                                  {"Ion", "Dan", "1", "d@x.ro"},
+                                                  {"Lup", "Eva", "2", "e@x.ro"}};
+            expected[1][f] = pasted;
+            EXPECT_EQ(LoadPersons(), expected);
+        }
+    }
 }
 
 TEST_F(Form1Persons, AFailedAddKeepsThePanelAndTheFiles) {

@@ -1,61 +1,19 @@
-// The texts the window derives: the code-page conversion between the files' bytes and the
-// screen, the application title and the error report's full stop.
+// The texts the window derives: what a text box lets through to the files, the application
+// title and the error report's full stop.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QTest>
 
+#include "codepage/TextCodec.h"
 #include "tests/support/TypeText.h"
 #include "ui/AppTitle.h"
+#include "ui/CodePageValidator.h"
 #include "ui/ErrorReport.h"
-#include "ui/TextCodec.h"
 
 namespace {
 
-TEST(TextCodec, EveryByteRoundTripsThroughTheScreen) {
-    std::string all;
-    for (int byte = 0; byte < 256; ++byte) {
-        all.push_back(static_cast<char>(byte));
-    }
-    const QString shown = TextCodec::ToScreen(all);
-    ASSERT_EQ(shown.size(), 256);
-    EXPECT_EQ(TextCodec::FromScreen(shown), std::optional<std::string>(all));
-}
-
-TEST(TextCodec, ShowsRomanianLettersOfTheCodePage) {
-    // a-breve, a-circumflex, i-circumflex, s-cedilla, t-cedilla in Windows-1250.
-    EXPECT_EQ(TextCodec::ToScreen("\xE3\xE2\xEE\xBA\xFE"), QString::fromUtf8("ăâîşţ"));
-    EXPECT_EQ(TextCodec::ToScreen("\x80"), QString::fromUtf8("€"));
-}
-
-TEST(TextCodec, CommaBelowLettersBecomeCedillaLetters) {
-    struct Case {
-        const char* typed;
-        const char* stored;
-    };
-    const Case cases[] = {
-        {"Ș", "\xAA"},
-        {"ș", "\xBA"},
-        {"Ț", "\xDE"},
-        {"ț", "\xFE"},
-        {"Ştefan",
-         "\xAA"
-         "tefan"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(TextCodec::FromScreen(QString::fromUtf8(c.typed)),
-                  std::optional<std::string>(c.stored))
-            << c.typed;
-    }
-}
-
-TEST(TextCodec, RefusesWhatTheCodePageCannotHold) {
-    for (const char* text : {"中", "Ω", "ø", "a\xF0\x9F\x98\x80"}) {
-        EXPECT_EQ(TextCodec::FromScreen(QString::fromUtf8(text)), std::nullopt) << text;
-    }
-}
-
-TEST(TextCodec, TextBoxStoresExactlyOrRefusesAtTheBox) {
+TEST(CodePageValidator, TextBoxStoresExactlyOrRefusesAtTheBox) {
     {
         QLineEdit box;
         box.setValidator(new TCodePageValidator(&box));
@@ -69,6 +27,24 @@ TEST(TextCodec, TextBoxStoresExactlyOrRefusesAtTheBox) {
         box.insert(QString::fromUtf8("Ion 中"));  // a paste holding a refused character
         EXPECT_EQ(box.text(), QString());
     }
+}
+
+TEST(CodePageValidator, ATextBoxDropsControlCharactersAReadOnlyBoxShowsThem) {
+    QLineEdit box;
+    box.setValidator(new TCodePageValidator(&box));
+    box.show();
+    box.insert(QString::fromLatin1("Pope\x7Fscu\r\n"));
+    EXPECT_EQ(box.text(), QString("Popescu"));
+    box.setCursorPosition(3);
+    box.insert(QString::fromLatin1("\t\x1A\0-", 4));
+    EXPECT_EQ(box.text(), QString("Pop-escu"));
+    EXPECT_EQ(box.cursorPosition(), 4);
+
+    QLineEdit shown;
+    shown.setValidator(new TCodePageValidator(&shown));
+    shown.setReadOnly(true);
+    shown.setText(TextCodec::ToScreen("Pop\tescu"));
+    EXPECT_EQ(shown.text(), QString("Pop\tescu"));
 }
 
 TEST(ApplicationTitle, ComesFromTheProgramFileName) {

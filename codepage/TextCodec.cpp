@@ -1,9 +1,11 @@
-#include "ui/TextCodec.h"
+#include "codepage/TextCodec.h"
 
 #include <QHash>
-#include <QLineEdit>
 #include <QStringDecoder>
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -11,8 +13,14 @@ namespace {
 struct CodePageTables {
     std::array<char16_t, 256> toUnicode{};
     QHash<char16_t, unsigned char> fromUnicode;
+    std::array<std::string, 256> toUtf8;
+    // The way back as a flat table over the characters the code page reaches (the highest is
+    // U+2122), -1 where it has none: one look-up per character for long imports.
+    static constexpr char16_t kFlatLimit = 0x2200;
+    std::array<std::int16_t, kFlatLimit> flatFromUnicode;
 
     CodePageTables() {
+        flatFromUnicode.fill(-1);
         QStringDecoder decoder("windows-1250");
         for (int byte = 0; byte < 256; ++byte) {
             const char single = static_cast<char>(byte);
@@ -24,9 +32,31 @@ struct CodePageTables {
                                       : static_cast<char16_t>(byte);
             toUnicode[byte] = unit;
             fromUnicode.insert(unit, static_cast<unsigned char>(byte));
+            toUtf8[byte] = QString(QChar(unit)).toUtf8().toStdString();
+            if (unit < kFlatLimit) {
+                flatFromUnicode[unit] = static_cast<std::int16_t>(byte);
+            }
         }
     }
 };
+
+// Eight bytes at a time: a field is mostly ASCII, which needs no conversion.
+bool IsAscii(std::string_view bytes) {
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if ((word & 0x8080808080808080ull) != 0) {
+            return false;
+        }
+    }
+    for (; i < bytes.size(); ++i) {
+        if ((static_cast<unsigned char>(bytes[i]) & 0x80) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
 
 const CodePageTables& Tables() {
     static const CodePageTables tables;
@@ -68,6 +98,21 @@ QString WithCedillas(QString text) {
     return text;
 }
 
+QString WithoutControlCharacters(QString text, int& cursor) {
+    const auto isControl = [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; };
+    const int before = cursor;
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isControl(text[i])) {
+            text[kept++] = text[i];
+        } else if (i < before) {
+            --cursor;
+        }
+    }
+    text.truncate(kept);
+    return text;
+}
+
 std::optional<std::string> FromScreen(const QString& text) {
     const auto& table = Tables().fromUnicode;
     const QString stored = WithCedillas(text);
@@ -87,19 +132,33 @@ bool CanStore(const QString& text) {
     return FromScreen(text).has_value();
 }
 
-std::string StoredText(const QLineEdit* box) {
-    // The boxes take only what the code page holds, so this conversion always succeeds.
-    return FromScreen(box->text()).value_or(std::string());
+std::optional<unsigned char> ByteFor(char32_t c) {
+    if (c >= CodePageTables::kFlatLimit) {
+        return std::nullopt;
+    }
+    const std::int16_t byte = Tables().flatFromUnicode[c];
+    if (byte < 0) {
+        return std::nullopt;
+    }
+    return static_cast<unsigned char>(byte);
 }
 
-void ShowStored(QLineEdit* box, std::string_view bytes) {
-    box->setText(ToScreen(bytes));
-    box->setCursorPosition(0);  // a value wider than the box shows its start, not its end
+void AppendUtf8(std::string_view bytes, std::string& out) {
+    if (IsAscii(bytes)) {
+        out.append(bytes);  // ASCII is the same in both
+        return;
+    }
+    const auto& table = Tables().toUtf8;
+    std::size_t plain = 0;  // a run of ASCII bytes is copied in one go
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte >= 0x80) {
+            out.append(bytes.substr(plain, i - plain));
+            out.append(table[byte]);
+            plain = i + 1;
+        }
+    }
+    out.append(bytes.substr(plain));
 }
 
 }  // namespace TextCodec
-
-QValidator::State TCodePageValidator::validate(QString& input, int& /*pos*/) const {
-    input = TextCodec::WithCedillas(input);
-    return TextCodec::CanStore(input) ? Acceptable : Invalid;
-}

@@ -3,15 +3,14 @@
 // back. The files hold the Windows-1250 code page (the ANSI code page of a Romanian Windows
 // desktop). Every byte 0 to 255 has a character, so decoding never loses anything; encoding
 // accepts only what the code page holds, after turning the comma-below letters that Romanian
-// keyboards on Linux type into the cedilla letters the code page has.
+// keyboards on Linux type into the cedilla letters the code page has. It needs Qt Core only, so
+// that the window and the command-line companion share it; the text boxes' validator lives with
+// the window.
 
 #include <QString>
-#include <QValidator>
 #include <optional>
 #include <string>
 #include <string_view>
-
-class QLineEdit;
 
 namespace TextCodec {
 
@@ -23,21 +22,17 @@ std::optional<std::string> FromScreen(const QString& text);
 // The text with the comma-below letters replaced by their cedilla twins.
 QString WithCedillas(QString text);
 
+// The text without C0 control characters (0x00 to 0x1F: CR, LF, tab, Ctrl-Z and the rest) and
+// DEL. `cursor`, a position in the text, moves back by those removed before it.
+QString WithoutControlCharacters(QString text, int& cursor);
+
 bool CanStore(const QString& text);
 
-// A text box's text as the files store it; the boxes take only what the code page holds.
-std::string StoredText(const QLineEdit* box);
-// Bytes from the files shown in a text box, from their start.
-void ShowStored(QLineEdit* box, std::string_view bytes);
+// The code page's byte for one character (a comma-below letter is not turned here), or nothing.
+std::optional<unsigned char> ByteFor(char32_t c);
+
+// Appends the UTF-8 form of the stored bytes to `out`, with no QString in between, for writers
+// that produce UTF-8 files.
+void AppendUtf8(std::string_view bytes, std::string& out);
 
 }  // namespace TextCodec
-
-// Keeps a text box to what the files can store: the comma-below letters become cedilla
-// letters as they are typed, and any other character the code page lacks is refused.
-class TCodePageValidator : public QValidator {
-    Q_OBJECT
-
-  public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& pos) const override;
-};

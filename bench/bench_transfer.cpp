@@ -1,0 +1,106 @@
+// The companion's import and export, each measured against what it is held to: importing a file
+// of 500 persons into an empty folder against one single add (both are ruled by their syncs),
+// and exporting 500 persons against one load of the same folder.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "bench/support/PersonFolders.h"
+#include "companion/Companion.h"
+#include "store/PersonTable.h"
+#include "store/PersonWriter.h"
+
+namespace {
+
+using namespace bench;
+
+const fs::path kImportFolder = "imports";
+const fs::path kExportFolder = "exports";
+
+void EmptyPersonFiles() {
+    for (const char* file : kPersonFiles) {
+        WriteFile(file, "");
+    }
+}
+
+// 500 cards as a phone writes them, every field full.
+std::string FiveHundredCards() {
+    std::string cards;
+    for (std::size_t i = 0; i < kPersons; ++i) {
+        const std::string n = std::to_string(i);
+        cards += "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Surname-" + n + ";Given-" + n +
+                 ";;;\r\nFN:Given-" + n + " Surname-" + n + "\r\nTEL;TYPE=cell:+40 721 " + n +
+                 "\r\nEMAIL:person" + n + "@example.ro\r\nEND:VCARD\r\n";
+    }
+    return cards;
+}
+
+// Standard output goes to /dev/null, as it goes to a file for a user: one write of the whole.
+int Run(const QStringList& words) {
+    std::istringstream in;
+    std::ofstream out("/dev/null", std::ios::binary);
+    std::ostringstream err;
+    return RunCompanion(words, {in, out, err});
+}
+
+void BM_TransferSingleAdd(benchmark::State& state) {
+    fs::create_directories(kImportFolder / "database");
+    const InFolder here(kImportFolder);
+    PersonWriter writer;
+    for (auto _ : state) {
+        state.PauseTiming();
+        EmptyPersonFiles();
+        state.ResumeTiming();
+        if (writer.Add({"Surname-1", "Given-1", "+40 721 1", "person1@example.ro"}) !=
+            TAddResult::Added) {
+            state.SkipWithError("the add failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_TransferSingleAdd)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_Import500Cards(benchmark::State& state) {
+    fs::create_directories(kImportFolder / "database");
+    const InFolder here(kImportFolder);
+    WriteFile(fs::path(".") / "cards.vcf", FiveHundredCards());
+    for (auto _ : state) {
+        state.PauseTiming();
+        EmptyPersonFiles();
+        state.ResumeTiming();
+        if (Run({"quillo", "import", "cards.vcf"}) != 0) {
+            state.SkipWithError("the import failed");
+            break;
+        }
+    }
+    PersonTable table;
+    table.LoadDatabase();
+    state.counters["persons"] = table.PersonCount();
+}
+BENCHMARK(BM_Import500Cards)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_TransferLoad500(benchmark::State& state) {
+    const InFolder here(MakeDatabase(kExportFolder));
+    PersonTable table;
+    for (auto _ : state) {
+        table.LoadDatabase();
+        benchmark::DoNotOptimize(table.PersonCount());
+    }
+}
+BENCHMARK(BM_TransferLoad500)->Unit(benchmark::kMicrosecond);
+
+void BM_Export500(benchmark::State& state, const char* format) {
+    const InFolder here(MakeDatabase(kExportFolder));
+    for (auto _ : state) {
+        if (Run({"quillo", "export", "--format", format}) != 0) {
+            state.SkipWithError("the export failed");
+            break;
+        }
+    }
+}
+BENCHMARK_CAPTURE(BM_Export500, vcard, "vcard")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Export500, csv, "csv")->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// The companion's command line, read with QCommandLineParser: the command (export, import,
+// check), its options and its file. It only reads the words; running the command is the
+// caller's business. A word it cannot take is a usage error, with a message for the user.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "companion/ImportPlan.h"
+#include "formats/TransferFormat.h"
+#include "formats/VCardWriter.h"
+
+struct ExportRequest {
+    TransferFormat format = TransferFormat::VCard;
+    VCardWriter::Version version = VCardWriter::Version::V3;
+    QString output;  // empty or "-": standard output
+};
+
+struct ImportRequest {
+    std::optional<TransferFormat> format;  // none: told from the file
+    bool dryRun = false;
+    ImportOptions options;
+    QString file;  // "-": standard input
+};
+
+struct CommandLine {
+    enum class Kind { Help, Version, Export, Import, Usage };
+    Kind kind = Kind::Usage;
+    QString text;  // the help text for Help, the message for Usage
+    ExportRequest exportRequest;
+    ImportRequest importRequest;
+};
+
+// `arguments` as main receives them, the program's name first.
+CommandLine ParseCommandLine(const QStringList& arguments);
+
+// The whole --help text, naming every command and option.
+QString HelpText();

@@ -1,0 +1,342 @@
+#include "companion/Companion.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <istream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "codepage/TextCodec.h"
+#include "companion/CommandLine.h"
+#include "companion/ExitCodes.h"
+#include "companion/ImportPlan.h"
+#include "formats/CsvReader.h"
+#include "formats/CsvWriter.h"
+#include "formats/VCardReader.h"
+#include "formats/VCardWriter.h"
+#include "store/FileSystem.h"
+#include "store/InOutError.h"
+#include "store/LineFile.h"
+#include "store/PersonTable.h"
+#include "store/PersonWriter.h"
+
+namespace {
+
+// Far beyond any address book a person keeps, photos included; it stops `import /dev/zero`.
+constexpr qint64 kMaxInputBytes = 256 * 1024 * 1024;
+
+void Say(std::ostream& err, const QString& line) {
+    err << line.toStdString() << '\n';
+}
+
+QString Count(std::size_t n, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromLatin1(n == 1 ? one : many));
+}
+
+QString StoreFailure(const EInOutError& error) {
+    return QStringLiteral("%1 (cod %2)")
+        .arg(QString::fromStdString(error.what()))
+        .arg(error.Code());
+}
+
+std::vector<TPersonFields> StoredPersons(const PersonTable& table) {
+    std::vector<TPersonFields> persons;
+    persons.reserve(table.PersonCount());
+    for (std::size_t k = 1; k <= table.PersonCount(); ++k) {
+        const TPersonRecord& p = table.Slot(k);
+        persons.push_back({p.Nume.Str(), p.Prenume.Str(), p.Numar.Str(), p.Mail.Str()});
+    }
+    return persons;
+}
+
+// The lines a person file holds, counted as the load counts them; -1 when it cannot be read.
+long long LinesOf(const char* path, FileSystem& files) {
+    int handle = -1;
+    std::int64_t size = 0;
+    if (files.Open(path, FileSystem::OpenMode::Read, handle, size) != 0) {
+        return -1;
+    }
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    std::size_t have = 0;
+    for (std::size_t got = 1; got > 0 && have < bytes.size(); have += got) {
+        if (files.Read(handle, bytes.data() + have, bytes.size() - have, got) != 0) {
+            files.Close(handle);
+            return -1;
+        }
+    }
+    files.Close(handle);
+    bytes.resize(have);
+    return static_cast<long long>(CountLines(bytes));
+}
+
+// A companion file shorter than the surname file gives empty fields, as in the window's
+// listing; the user is told, since the export shows it as a person without that field.
+// A file whose field of the last person is not empty has a line for every person, so only the
+// others are counted.
+void WarnAboutShortFiles(const PersonTable& table, FileSystem& files, std::ostream& err) {
+    const std::size_t persons = table.PersonCount();
+    if (persons == 0) {
+        return;
+    }
+    const TPersonRecord& last = table.Slot(persons);
+    const TFieldText* lastFields[] = {&last.Nume, &last.Prenume, &last.Numar, &last.Mail};
+    for (std::size_t f = 1; f < std::size(kPersonFiles); ++f) {
+        if (!lastFields[f]->Empty()) {
+            continue;
+        }
+        const long long lines = LinesOf(kPersonFiles[f], files);
+        if (lines >= 0 && static_cast<std::size_t>(lines) < persons) {
+            Say(err, QStringLiteral("quillo: atentie: %1 are %2 linii pentru %3 persoane; "
+                                    "persoanele %4-%3 primesc %5 gol")
+                         .arg(QString::fromLatin1(kPersonFiles[f]))
+                         .arg(lines)
+                         .arg(persons)
+                         .arg(lines + 1)
+                         .arg(QString::fromLatin1(kFieldNames[f])));
+        }
+    }
+}
+
+int RunExport(const ExportRequest& request, const QString& output, CompanionStreams io,
+              FileSystem& files) {
+    PersonTable table(files);
+    try {
+        table.LoadDatabase();
+    } catch (const EInOutError& error) {
+        Say(io.err, QStringLiteral("Export esuat: %1.").arg(StoreFailure(error)));
+        return kExitStoreError;
+    }
+    WarnAboutShortFiles(table, files, io.err);
+
+    // Every field in UTF-8, one after the other in one text, which the writers read through
+    // views: no allocation per field.
+    std::string text;
+    text.reserve(table.PersonCount() * kFieldCount * (FieldWidth + 8));
+    std::vector<std::array<std::size_t, kFieldCount + 1>> bounds(table.PersonCount());
+    for (std::size_t k = 1; k <= table.PersonCount(); ++k) {
+        const TPersonRecord& p = table.Slot(k);
+        auto& at = bounds[k - 1];
+        at[0] = text.size();
+        std::size_t f = 0;
+        for (const TFieldText* field : {&p.Nume, &p.Prenume, &p.Numar, &p.Mail}) {
+            TextCodec::AppendUtf8(field->View(), text);
+            at[++f] = text.size();
+        }
+    }
+    std::vector<ExportedPerson> persons(bounds.size());
+    for (std::size_t k = 0; k < bounds.size(); ++k) {
+        for (std::size_t f = 0; f < kFieldCount; ++f) {
+            persons[k][f] =
+                std::string_view(text).substr(bounds[k][f], bounds[k][f + 1] - bounds[k][f]);
+        }
+    }
+    const std::string bytes = request.format == TransferFormat::Csv
+                                  ? CsvWriter::Write(persons)
+                                  : VCardWriter::Write(persons, request.version);
+
+    QString where = QStringLiteral("la iesirea standard");
+    if (output.isEmpty()) {
+        io.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        io.out.flush();
+        if (!io.out) {
+            Say(io.err, QStringLiteral("Export esuat: iesirea standard nu poate fi scrisa."));
+            return kExitStoreError;
+        }
+    } else {
+        // Written beside FILE and renamed into place, so that a failed export leaves no half
+        // file under FILE's name and an older FILE whole.
+        QSaveFile file(output);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+                static_cast<qint64>(bytes.size()) ||
+            !file.commit()) {
+            Say(io.err, QStringLiteral("Export esuat: %1 nu poate fi scris: %2.")
+                            .arg(output, file.errorString()));
+            return kExitStoreError;
+        }
+        where = QStringLiteral("in %1").arg(output);
+    }
+    const char* format = request.format == TransferFormat::Csv         ? "CSV"
+                         : request.version == VCardWriter::Version::V4 ? "vCard 4.0"
+                                                                       : "vCard 3.0";
+    Say(io.err, QStringLiteral("Export reusit: %1 %2 (%3).")
+                    .arg(Count(persons.size(), "persoana scrisa", "persoane scrise"), where,
+                         QString::fromLatin1(format)));
+    return kExitDone;
+}
+
+// The whole input, or a message why it cannot be had.
+bool ReadInput(const QString& path, std::istream& in, QByteArray& bytes, QString& error) {
+    if (path == QStringLiteral("-")) {
+        std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (in.bad()) {
+            error = QStringLiteral("intrarea standard nu poate fi citita");
+            return false;
+        }
+        bytes = QByteArray::fromStdString(all);
+        return true;
+    }
+    if (QFileInfo(path).isDir()) {
+        error = QStringLiteral("este un dosar, nu un fisier");
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    bytes = file.read(kMaxInputBytes + 1);
+    if (bytes.size() > kMaxInputBytes) {
+        error = QStringLiteral("fisierul are mai mult de %1 MiB").arg(kMaxInputBytes >> 20);
+        return false;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString ImportSummary(const ImportPlan& plan, bool fromCodePage, bool dryRun) {
+    QString summary =
+        dryRun ? QStringLiteral("Verificare reusita: %1, %2")
+                     .arg(Count(plan.toAdd.size(), "persoana ar fi adaugata",
+                                "persoane ar fi adaugate"))
+               : QStringLiteral("Import reusit: %1, %2")
+                     .arg(Count(plan.toAdd.size(), "persoana adaugata", "persoane adaugate"));
+    summary = summary.arg(Count(plan.duplicates, "dublura sarita", "dubluri sarite"));
+    if (plan.emptyPersons > 0) {
+        summary += QStringLiteral(", ") +
+                   Count(plan.emptyPersons, "persoana goala sarita", "persoane goale sarite");
+    }
+    QStringList leftOut;
+    if (plan.leftOutPhones > 0) {
+        leftOut.append(Count(plan.leftOutPhones, "telefon", "telefoane"));
+    }
+    if (plan.leftOutMails > 0) {
+        leftOut.append(Count(plan.leftOutMails, "mail", "mailuri"));
+    }
+    if (!leftOut.isEmpty()) {
+        summary += QStringLiteral(", %1 in plus lasate deoparte (se pastreaza unul de fiecare)")
+                       .arg(leftOut.join(QStringLiteral(" si ")));
+    }
+    if (fromCodePage) {
+        summary += QStringLiteral("; fisierul nu era UTF-8 si a fost citit ca Windows-1250");
+    }
+    return summary + u'.';
+}
+
+int RunImport(const ImportRequest& request, const QString& path, CompanionStreams io,
+              FileSystem& files) {
+    const QString name =
+        request.file == QStringLiteral("-") ? QStringLiteral("stdin") : request.file;
+    QByteArray bytes;
+    QString error;
+    if (!ReadInput(path, io.in, bytes, error)) {
+        Say(io.err, QStringLiteral("%1: fisierul nu poate fi citit: %2").arg(name, error));
+        Say(io.err, QStringLiteral("Import refuzat, nimic nu a fost adaugat: fisierul nu poate fi "
+                                   "citit."));
+        return kExitUnreadable;
+    }
+
+    std::vector<ImportedPerson> persons;
+    bool fromCodePage = false;
+    try {
+        if (request.format.value_or(DetectFormat(bytes)) == TransferFormat::VCard) {
+            persons = VCardReader::Read(bytes);
+        } else {
+            CsvReader::Result csv = CsvReader::Read(bytes);
+            persons = std::move(csv.persons);
+            fromCodePage = csv.fromCodePage;
+        }
+    } catch (const EFormatError& broken) {
+        Say(io.err, QStringLiteral("%1:%2: %3")
+                        .arg(name)
+                        .arg(broken.Line())
+                        .arg(QString::fromStdString(broken.what())));
+        Say(io.err, QStringLiteral("Import refuzat, nimic nu a fost adaugat: fisierul nu poate fi "
+                                   "citit."));
+        return kExitUnreadable;
+    }
+
+    const char* failed =
+        request.dryRun ? "Verificare esuata" : "Import esuat, nimic nu a fost adaugat";
+    try {
+        PersonTable table(files);
+        table.LoadDatabase();
+        const ImportPlan plan = PlanImport(persons, StoredPersons(table), request.options, name);
+        for (const QString& change : plan.changes) {
+            Say(io.err, change);
+        }
+        for (const QString& problem : plan.problems) {
+            Say(io.err, problem);
+        }
+        if (!plan.problems.isEmpty()) {
+            Say(io.err, QStringLiteral("%1: %2.").arg(
+                            request.dryRun ? QStringLiteral("Verificare esuata")
+                                           : QStringLiteral("Import refuzat, nimic nu a "
+                                                            "fost adaugat"),
+                            Count(plan.problems.size(), "problema", "probleme")));
+            return kExitRefused;
+        }
+        if (!request.dryRun &&
+            PersonWriter(files).AddMany(plan.toAdd) == TAddResult::DatabaseFull) {
+            // Another copy added persons since the load, or the surname file holds more lines
+            // than the load reads.
+            Say(io.err, QStringLiteral("%1: %2 persoane noi nu incap: limita este %3, baza de "
+                                       "date este plina")
+                            .arg(name)
+                            .arg(plan.toAdd.size())
+                            .arg(MaxPersons));
+            Say(io.err, QStringLiteral("Import refuzat, nimic nu a fost adaugat: 1 problema."));
+            return kExitRefused;
+        }
+        Say(io.err, ImportSummary(plan, fromCodePage, request.dryRun));
+        return kExitDone;
+    } catch (const EInOutError& store) {
+        Say(io.err,
+            QStringLiteral("%1: %2.").arg(QString::fromLatin1(failed), StoreFailure(store)));
+        return kExitStoreError;
+    }
+}
+
+// A relative path as the user meant it: from the folder the command was typed in.
+QString FromCaller(const QString& path, const QString& callerFolder) {
+    if (path.isEmpty() || path == QStringLiteral("-") || callerFolder.isEmpty()) {
+        return path;
+    }
+    return QDir(callerFolder).absoluteFilePath(path);
+}
+
+}  // namespace
+
+int RunCompanion(const QStringList& arguments, CompanionStreams streams,
+                 const QString& callerFolder, FileSystem& files) {
+    const CommandLine line = ParseCommandLine(arguments);
+    switch (line.kind) {
+        case CommandLine::Kind::Help:
+        case CommandLine::Kind::Version:
+            streams.out << line.text.toStdString();
+            streams.out.flush();
+            return kExitDone;
+        case CommandLine::Kind::Usage:
+            Say(streams.err, QStringLiteral("quillo: ") + line.text);
+            return kExitUsage;
+        case CommandLine::Kind::Export: {
+            const QString& output = line.exportRequest.output;
+            return RunExport(
+                line.exportRequest,
+                output == QStringLiteral("-") ? QString() : FromCaller(output, callerFolder),
+                streams, files);
+        }
+        case CommandLine::Kind::Import:
+            return RunImport(line.importRequest, FromCaller(line.importRequest.file, callerFolder),
+                             streams, files);
+    }
+    return kExitUsage;
+}

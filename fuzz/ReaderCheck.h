@@ -1,0 +1,52 @@
+#pragma once
+// What every reader's fuzzer checks of the persons a reader returns: each field goes through the
+// import's rules (with --nearest and --truncate as the input chooses), and a field that is
+// accepted must be storable: at most 25 bytes, no control character (CR, LF, Ctrl-Z, NUL...),
+// no '?' the text did not hold, and bytes that read back as the text that was accepted.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "codepage/TextCodec.h"
+#include "formats/ImportedPerson.h"
+#include "formats/StoredField.h"
+
+[[noreturn]] inline void FailReaderCheck(const char* what) {
+    std::fprintf(stderr, "reader fault: %s\n", what);
+    std::abort();
+}
+
+inline void CheckStorable(const std::vector<ImportedPerson>& persons, unsigned char rulesByte) {
+    const StoredFieldRules rules{25, (rulesByte & 1) != 0, (rulesByte & 2) != 0};
+    for (const ImportedPerson& person : persons) {
+        for (const ImportedField& source : person.fields) {
+            const StoredField field = ToStoredField(source.text, rules);
+            if (!field.problems.isEmpty()) {
+                if (!field.bytes.empty()) {
+                    FailReaderCheck("a refused field gave bytes");
+                }
+                continue;
+            }
+            if (field.bytes.size() > rules.width) {
+                FailReaderCheck("an accepted field is longer than the width");
+            }
+            for (const char c : field.bytes) {
+                if (IsControlCharacter(TextCodec::ToScreen(std::string(1, c))[0].unicode())) {
+                    FailReaderCheck("an accepted field holds a control character");
+                }
+            }
+            if (std::count(field.bytes.begin(), field.bytes.end(), '?') >
+                source.text.count(QLatin1Char('?'))) {
+                FailReaderCheck("an accepted field holds a '?' the text did not");
+            }
+            const QString stored = TextCodec::ToScreen(field.bytes);
+            const QString expected =
+                TextCodec::WithCedillas(source.text.normalized(QString::NormalizationForm_C));
+            if (field.changes.isEmpty() && stored != expected) {
+                FailReaderCheck("an unchanged field reads back as another text");
+            }
+        }
+    }
+}

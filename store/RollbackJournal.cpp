@@ -1,0 +1,227 @@
+#include "store/RollbackJournal.h"
+
+#include <charconv>
+#include <cstdio>
+#include <utility>
+
+#include "store/InOutError.h"
+#include "store/PersonTable.h"
+
+namespace {
+
+constexpr std::string_view kFormatLine = "quillo rollback journal 1\n";
+constexpr std::size_t kFileCount = std::size(kPersonFiles);
+
+std::uint64_t Checksum(std::string_view bytes) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : bytes) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    return hash;
+}
+
+void Check(int code) {
+    if (code != 0) {
+        throw EInOutError(code);
+    }
+}
+
+// Reads the journal's text front to back: numbers, single characters, raw bytes.
+class JournalReader {
+  public:
+    explicit JournalReader(std::string_view bytes) : m_bytes(bytes) {}
+
+    bool Literal(std::string_view text) {
+        if (m_bytes.substr(m_pos, text.size()) != text) {
+            return false;
+        }
+        m_pos += text.size();
+        return true;
+    }
+    template <typename Number>
+    bool Read(Number& value, int base = 10) {
+        const char* begin = m_bytes.data() + m_pos;
+        const auto [end, error] =
+            std::from_chars(begin, m_bytes.data() + m_bytes.size(), value, base);
+        if (error != std::errc() || end == begin) {
+            return false;
+        }
+        m_pos += static_cast<std::size_t>(end - begin);
+        return true;
+    }
+    bool Raw(std::size_t length, std::string& out) {
+        if (m_bytes.size() - m_pos < length) {
+            return false;
+        }
+        out.assign(m_bytes.substr(m_pos, length));
+        m_pos += length;
+        return true;
+    }
+    std::size_t Position() const { return m_pos; }
+    bool AtEnd() const { return m_pos == m_bytes.size(); }
+
+  private:
+    std::string_view m_bytes;
+    std::size_t m_pos = 0;
+};
+
+// Raises `code` unless it is 0, after releasing the journal.
+void CheckJournal(int code, FileSystem& fileSystem, int& handle) {
+    if (code != 0) {
+        fileSystem.Close(std::exchange(handle, -1));
+        throw EInOutError(code);
+    }
+}
+
+std::string ReadWhole(FileSystem& fileSystem, int handle, int& code) {
+    std::string bytes;
+    char block[16 * 1024];
+    for (;;) {
+        std::size_t got = 0;
+        code = fileSystem.Read(handle, block, sizeof block, got);
+        if (code != 0 || got == 0) {
+            return bytes;
+        }
+        bytes.append(block, got);
+    }
+}
+
+// Undoes each entry's change through the held handles: a file the change made is removed, any
+// other is cut back and its old tail written, then put on the disk.
+void Undo(FileSystem& fileSystem, TPersonHandles& files,
+          const std::vector<TJournalEntry>& entries) {
+    for (const TJournalEntry& entry : entries) {
+        HeldFile& file = files[entry.file];
+        if (entry.made) {
+            file.Release();
+            const int code = fileSystem.Remove(file.Path());
+            if (code != kErrorFileNotFound) {
+                Check(code);
+            }
+            continue;
+        }
+        if (!file.IsOpen()) {
+            throw EInOutError(kErrorFileNotFound);  // a file the change did not make has gone
+        }
+        Check(file.ReplaceFrom(entry.length, entry.tail));
+        Check(file.Sync());
+    }
+}
+
+}  // namespace
+
+std::string EncodeJournal(const std::vector<TJournalEntry>& entries) {
+    std::string bytes(kFormatLine);
+    for (const TJournalEntry& entry : entries) {
+        bytes += "file " + std::to_string(entry.file) + " " + (entry.made ? "1" : "0") + " " +
+                 std::to_string(entry.length) + " " + std::to_string(entry.tail.size()) + "\n";
+        bytes += entry.tail;
+    }
+    char checksum[17];
+    std::snprintf(checksum, sizeof checksum, "%016llx",
+                  static_cast<unsigned long long>(Checksum(bytes)));
+    bytes += "end " + std::to_string(entries.size()) + " " + checksum + "\n";
+    return bytes;
+}
+
+std::optional<std::vector<TJournalEntry>> DecodeJournal(std::string_view bytes) {
+    JournalReader reader(bytes);
+    if (!reader.Literal(kFormatLine)) {
+        return std::nullopt;
+    }
+    std::vector<TJournalEntry> entries;
+    while (reader.Literal("file ")) {
+        TJournalEntry entry;
+        int made = 0;
+        std::size_t tailLength = 0;
+        if (!reader.Read(entry.file) || entry.file >= kFileCount || !reader.Literal(" ") ||
+            !reader.Read(made) || made < 0 || made > 1 || !reader.Literal(" ") ||
+            !reader.Read(entry.length) || entry.length < 0 || !reader.Literal(" ") ||
+            !reader.Read(tailLength) || !reader.Literal("\n") ||
+            !reader.Raw(tailLength, entry.tail)) {
+            return std::nullopt;
+        }
+        entry.made = made == 1;
+        entries.push_back(std::move(entry));
+    }
+    const std::size_t summed = reader.Position();
+    std::size_t count = 0;
+    std::uint64_t checksum = 0;
+    if (!reader.Literal("end ") || !reader.Read(count) || !reader.Literal(" ") ||
+        !reader.Read(checksum, 16) || !reader.Literal("\n") || !reader.AtEnd() ||
+        count != entries.size() || checksum != Checksum(bytes.substr(0, summed))) {
+        return std::nullopt;
+    }
+    return entries;
+}
+
+TPersonHandles PersonHandles(FileSystem& fileSystem) {
+    return {HeldFile(kPersonFiles[0], fileSystem), HeldFile(kPersonFiles[1], fileSystem),
+            HeldFile(kPersonFiles[2], fileSystem), HeldFile(kPersonFiles[3], fileSystem)};
+}
+
+bool RollBackLeftover(FileSystem& fileSystem, TPersonHandles& files) {
+    int handle = -1;
+    std::int64_t size = 0;
+    const int opened = fileSystem.Open(kJournalFile, FileSystem::OpenMode::Append, handle, size);
+    if (opened == kErrorFileNotFound) {
+        return false;
+    }
+    Check(opened);
+    // Another copy may have rolled it back and removed it between our open and our lock.
+    bool same = false;
+    CheckJournal(fileSystem.SameFile(handle, kJournalFile, same), fileSystem, handle);
+    if (!same) {
+        fileSystem.Close(handle);
+        return false;
+    }
+    int code = 0;
+    const std::string bytes = ReadWhole(fileSystem, handle, code);
+    CheckJournal(code, fileSystem, handle);
+
+    // A torn journal was being written when the crash came: no person file had changed yet.
+    if (const auto entries = DecodeJournal(bytes)) {
+        try {
+            Undo(fileSystem, files, *entries);
+        } catch (...) {
+            fileSystem.Close(handle);
+            throw;
+        }
+    }
+    CheckJournal(fileSystem.Remove(kJournalFile), fileSystem, handle);
+    CheckJournal(fileSystem.SyncFolder(FolderOf(kJournalFile)), fileSystem, handle);
+    fileSystem.Close(handle);
+    return true;
+}
+
+bool JournalLeftBehind(FileSystem& fileSystem) {
+    int handle = -1;
+    std::int64_t size = 0;
+    const int code = fileSystem.Open(kJournalFile, FileSystem::OpenMode::Read, handle, size);
+    if (code == kErrorFileNotFound || code == kErrorPathNotFound) {
+        return false;
+    }
+    Check(code);
+    fileSystem.Close(handle);
+    return true;
+}
+
+void RecoverPersonFiles(FileSystem& fileSystem) {
+    TPersonHandles files = PersonHandles(fileSystem);
+    for (HeldFile& file : files) {
+        // A missing file is no obstacle: the change may have been the one that made it.
+        const int code = file.OpenExisting();
+        if (code != kErrorFileNotFound) {
+            Check(code);
+        }
+    }
+    RollBackLeftover(fileSystem, files);
+}
+
+bool RecoverAtStart(FileSystem& fileSystem) {
+    if (!JournalLeftBehind(fileSystem)) {
+        return false;
+    }
+    RecoverPersonFiles(fileSystem);
+    return true;
+}

@@ -1,0 +1,69 @@
+// The command line: what each word means, and that every word the companion cannot take ends it
+// with the usage code before any file is touched.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "companion/ExitCodes.h"
+#include "tests/companion/RunQuillo.h"
+#include "tests/support/PersonFiles.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+struct LineCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    int code;
+    const char* saying;  // on standard error, or nullptr
+};
+
+const LineCase kLineCases[] = {
+    {"no_command", {}, kExitUsage, "lipseste comanda"},
+    {"an_unknown_command", {"expor"}, kExitUsage, "comanda necunoscuta: expor"},
+    {"an_unknown_option", {"export", "--colour"}, kExitUsage, "optiune necunoscuta"},
+    {"an_option_of_another_command", {"import", "--vcard", "4.0", "x.vcf"}, kExitUsage, "vcard"},
+    {"an_unknown_format", {"export", "--format", "ldif"}, kExitUsage, "ldif"},
+    {"an_unknown_vcard_version", {"export", "--vcard", "2.1"}, kExitUsage, "2.1"},
+    {"a_missing_value", {"export", "-o"}, kExitUsage, nullptr},
+    {"an_export_with_a_file_argument", {"export", "out.vcf"}, kExitUsage, "-o"},
+    {"an_import_without_a_file", {"import", "--dry-run"}, kExitUsage, "cere un fisier"},
+    {"an_import_of_two_files", {"import", "a.vcf", "b.vcf"}, kExitUsage, "un singur fisier"},
+    {"a_check_with_an_unknown_format", {"check", "--format", "xml", "a.csv"}, kExitUsage, "xml"},
+    {"the_version", {"--version"}, kExitDone, nullptr},
+    {"the_help", {"--help"}, kExitDone, nullptr},
+    {"a_commands_help", {"import", "--help"}, kExitDone, nullptr},
+};
+
+TEST(CommandLineTest, EveryWordIsTakenOrRefusedWithTheUsageCode) {
+    for (const LineCase& c : kLineCases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        WritePersons(folder, {{"Pop", "Ana", "07", ""}});
+        const PersonFileState before = ReadPersonFiles(folder);
+        const QuilloRun run = RunQuillo(c.arguments);
+        EXPECT_EQ(run.code, c.code) << run.err;
+        if (c.saying != nullptr) {
+            EXPECT_NE(run.err.find(c.saying), std::string::npos) << run.err;
+        }
+        if (c.code == kExitUsage) {
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+            EXPECT_EQ(run.out, "");
+        }
+        EXPECT_EQ(ReadPersonFiles(folder), before);
+    }
+}
+
+TEST(CommandLineTest, TheHelpNamesEveryCommandAndOption) {
+    const QuilloRun run = RunQuillo({"--help"});
+    for (const char* word :
+         {"export", "import", "check", "--format", "vcard", "csv", "auto", "--vcard", "3.0", "4.0",
+          "-o", "--dry-run", "--truncate", "--nearest", "--allow-duplicates", "--allow-empty-names",
+          "--help", "--version", "FILE|-"}) {
+        EXPECT_NE(run.out.find(word), std::string::npos) << word;
+    }
+    EXPECT_EQ(RunQuillo({"--version"}).out, "quillo 1.0\n");
+}
+
+}  // namespace

@@ -1,0 +1,509 @@
+// The rollback journal: its bytes, a crash at every step of an add, a batch add and an erase
+// (and of the rollback after it) followed by a load that shows exactly the persons before or
+// after, a disk that fails at any step and results that say what happened, a journal another
+// copy holds, and two processes at work on one folder.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "store/InOutError.h"
+#include "store/LineFile.h"
+#include "store/PersonTable.h"
+#include "store/PersonWriter.h"
+#include "store/RollbackJournal.h"
+#include "tests/support/CodeOf.h"
+#include "tests/support/FaultyFileSystem.h"
+#include "tests/support/PersonFiles.h"
+#include "tests/support/TempFolder.h"
+
+// In the byte fixtures, \032 is Ctrl-Z.
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+// Runs `action` in a child process; answers its exit status: 0 when it returned, 1 when it
+// raised EInOutError, FaultyFileSystem::kCrashExit when its file layer ended it.
+int InChild(const std::function<void()>& action) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int status = 0;
+        try {
+            action();
+        } catch (const EInOutError&) {
+            status = 1;
+        } catch (...) {
+            status = 2;
+        }
+        std::_Exit(status);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The names in the database folder.
+std::set<std::string> FolderNames() {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator("database")) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The journal's bytes
+
+TEST(RollbackJournalTest, AWholeJournalReadsBackAndEveryTornOneIsKnown) {
+    const std::vector<TJournalEntry> entries = {
+        {0, false, 12, "tail\r\n\032 with\nany\0bytes"s},
+        {3, true, 0, ""},
+        {1, false, 0, std::string(300, '\n')},
+    };
+    const std::string bytes = EncodeJournal(entries);
+    EXPECT_EQ(DecodeJournal(bytes), entries);
+    EXPECT_EQ(DecodeJournal(EncodeJournal({})), std::vector<TJournalEntry>{});
+
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+        EXPECT_EQ(DecodeJournal(bytes.substr(0, length)), std::nullopt) << "cut at " << length;
+    }
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        std::string spoilt = bytes;
+        spoilt[at] ^= 0x01;
+        EXPECT_EQ(DecodeJournal(spoilt), std::nullopt) << "byte " << at << " changed";
+    }
+    EXPECT_EQ(DecodeJournal(bytes + "x"), std::nullopt);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Crash states
+
+struct ChangeRow {
+    const char* name;
+    std::function<void(PersonWriter&)> run;
+};
+
+const PersonFields kNew = {"Nou", "Noua", "0799", "n"};
+
+const ChangeRow kChanges[] = {
+    {"add", [](PersonWriter& writer) { writer.Add(kNew); }},
+    {"batch_add",
+     [](PersonWriter& writer) {
+         writer.AddMany({kNew, {"Alt", "Alta", "0788", "a"}});
+     }},
+    {"erase", [](PersonWriter& writer) { writer.EraseAll(); }},
+};
+
+struct ShapeRow {
+    const char* name;
+    PersonFileBytes bytes;
+    bool mailMissing = false;
+};
+
+const ShapeRow kShapes[] = {
+    {"in_step", BytesOf({{"Pop", "Ana", "0722", "a"}, {"Ion", "Dan", "0733", "d"}})},
+    {"untidy", {"Pop\r\nIon\r\n\032old tail", "Ana\r\nDan\r\nEva\r\nExtra", "0722", "a\r\n"}},
+    {"mail_missing", BytesOf({{"Pop", "Ana", "0722", "a"}}), true},
+};
+
+void WriteShape(const TempFolder& folder, const ShapeRow& shape) {
+    WritePersonFiles(folder, shape.bytes);
+    if (shape.mailMissing) {
+        fs::remove(kMailFile);
+    }
+}
+
+// What the files hold after the change runs undisturbed on the shape, in a folder of its own.
+PersonFileState StateAfter(const ShapeRow& shape, const ChangeRow& change) {
+    TempFolder folder;
+    WriteShape(folder, shape);
+    CodeOf([&] {
+        PersonWriter writer;
+        change.run(writer);
+    });
+    return ReadPersonFiles(folder);
+}
+
+// After whatever a change left, a load shows the files exactly as they were before or after,
+// with nothing else in the folder, and the next add lands after the last person.
+void ExpectBeforeOrAfter(const TempFolder& folder, const PersonFileState& before,
+                         const PersonFileState& after, const std::set<std::string>& namesBefore) {
+    CodeOf([] { LoadPersons(); });
+    const PersonFileState now = ReadPersonFiles(folder);
+    EXPECT_TRUE(now == before || now == after) << testing::PrintToString(now);
+    EXPECT_FALSE(fs::exists(kJournalFile));
+    std::set<std::string> names = namesBefore;
+    if (now != before) {
+        for (const char* path : kPersonFiles) {
+            names.insert(fs::path(path).filename().string());
+        }
+    }
+    EXPECT_EQ(FolderNames(), names);
+    if (now[3].has_value()) {
+        const std::size_t persons = LoadPersons().size();
+        EXPECT_EQ(PersonWriter().Add({"Z", "Zz", "0", "z"}), TAddResult::Added);
+        const std::vector<PersonFields> loaded = LoadPersons();
+        ASSERT_EQ(loaded.size(), persons + 1);
+        EXPECT_EQ(loaded.back(), (PersonFields{"Z", "Zz", "0", "z"}));
+    }
+}
+
+// A crash at every step of every change, each in a child process killed there; the last run is
+// the one that got through.
+TEST(RollbackJournalTest, ACrashAtAnyStepOfAChangeLoadsAsBeforeOrAfter) {
+    for (const ChangeRow& change : kChanges) {
+        for (const ShapeRow& shape : kShapes) {
+            const PersonFileState after = StateAfter(shape, change);
+            int status = FaultyFileSystem::kCrashExit;
+            int step = 1;
+            for (; status == FaultyFileSystem::kCrashExit; ++step) {
+                ASSERT_LT(step, 200);
+                SCOPED_TRACE(std::string(change.name) + " / " + shape.name + " / crash at step " +
+                             std::to_string(step));
+                TempFolder folder;
+                WriteShape(folder, shape);
+                const PersonFileState before = ReadPersonFiles(folder);
+                const std::set<std::string> names = FolderNames();
+                status = InChild([&] {
+                    FaultyFileSystem faulty;
+                    faulty.crashStep = step;
+                    PersonWriter writer(faulty);
+                    change.run(writer);
+                });
+                if (status != FaultyFileSystem::kCrashExit) {
+                    // It got through: its result is final and on the disk.
+                    EXPECT_EQ(ReadPersonFiles(folder), after);
+                    EXPECT_FALSE(fs::exists(kJournalFile));
+                }
+                ExpectBeforeOrAfter(folder, before, after, names);
+            }
+            EXPECT_GT(step, shape.mailMissing ? 3 : 20) << change.name << " / " << shape.name;
+        }
+    }
+}
+
+// The same for the rollback: a change crashed at step K leaves its journal; the load that
+// rolls it back crashes at step M; a clean load after that still shows the files as before.
+TEST(RollbackJournalTest, ACrashDuringTheRollbackLoadsAsBefore) {
+    for (const ChangeRow& change : kChanges) {
+        const ShapeRow& shape = kShapes[1];
+        std::set<std::string> seen;
+        const PersonFileState after = StateAfter(shape, change);
+        for (int changeStep = 1;; ++changeStep) {
+            ASSERT_LT(changeStep, 200);
+            TempFolder folder;
+            WriteShape(folder, shape);
+            const PersonFileState before = ReadPersonFiles(folder);
+            const int status = InChild([&] {
+                FaultyFileSystem faulty;
+                faulty.crashStep = changeStep;
+                PersonWriter writer(faulty);
+                change.run(writer);
+            });
+            if (status != FaultyFileSystem::kCrashExit) {
+                break;
+            }
+            if (!fs::exists(kJournalFile)) {
+                continue;  // nothing to roll back
+            }
+            const PersonFileState crashed = ReadPersonFiles(folder);
+            const std::string journal = folder.Read(kJournalFile);
+            // Many steps (reads, seeks) leave the same files and journal: each state once.
+            if (!seen.insert(testing::PrintToString(crashed) + journal).second) {
+                continue;
+            }
+            for (int loadStep = 1;; ++loadStep) {
+                ASSERT_LT(loadStep, 200);
+                SCOPED_TRACE(std::string(change.name) + " / change crashed at step " +
+                             std::to_string(changeStep) + " / load crashed at step " +
+                             std::to_string(loadStep));
+                WritePersonFiles(folder, {*crashed[0], *crashed[1], *crashed[2], *crashed[3]});
+                folder.Write(kJournalFile, journal);
+                const int loadStatus = InChild([&] {
+                    FaultyFileSystem faulty;
+                    faulty.crashStep = loadStep;
+                    LoadPersons(faulty);
+                });
+                std::vector<PersonFields> loaded;
+                EXPECT_EQ(CodeOf([&] { loaded = LoadPersons(); }), 0);
+                const PersonFileState now = ReadPersonFiles(folder);
+                // A journal that is whole rolls back; one torn by the crash was written before
+                // any person file changed, and the files are as before either way.
+                EXPECT_EQ(now, before);
+                EXPECT_FALSE(fs::exists(kJournalFile));
+                if (loadStatus != FaultyFileSystem::kCrashExit) {
+                    break;
+                }
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Results that say what happened
+
+// Every step of every change fails in turn, once or from then on (a disk that keeps failing):
+// a change that reports success is complete; one that reports an error has been put back, or
+// kept its journal so that the next load puts it back.
+TEST(RollbackJournalTest, AChangeThatFailsAtAnyStepSaysSoTruthfully) {
+    for (const ChangeRow& change : kChanges) {
+        for (const ShapeRow& shape : kShapes) {
+            const PersonFileState after = StateAfter(shape, change);
+            for (const bool keepsFailing : {false, true}) {
+                int steps = 0;
+                for (int step = 1; step == 1 || step <= steps; ++step) {
+                    SCOPED_TRACE(std::string(change.name) + " / " + shape.name +
+                                 (keepsFailing ? " / failing from step " : " / failing at step ") +
+                                 std::to_string(step));
+                    TempFolder folder;
+                    WriteShape(folder, shape);
+                    const PersonFileState before = ReadPersonFiles(folder);
+                    const std::set<std::string> names = FolderNames();
+                    FaultyFileSystem faulty;
+                    faulty.failStep = step;
+                    faulty.failStepsAfter = keepsFailing;
+                    const int code = CodeOf([&] {
+                        PersonWriter writer(faulty);
+                        change.run(writer);
+                    });
+                    EXPECT_EQ(faulty.OpenFiles(), 0u);
+                    const int expectedCode = shape.mailMissing && change.name != "erase"s ? 2 : 0;
+                    if (code == expectedCode) {
+                        EXPECT_EQ(ReadPersonFiles(folder), after);
+                        EXPECT_FALSE(fs::exists(kJournalFile));
+                    } else if (!fs::exists(kJournalFile)) {
+                        EXPECT_EQ(ReadPersonFiles(folder), before);  // put back at once
+                    }
+                    if (code != expectedCode) {
+                        CodeOf([] { LoadPersons(); });
+                        EXPECT_EQ(ReadPersonFiles(folder), before);
+                        EXPECT_EQ(FolderNames(), names);
+                    }
+                    if (step == 1) {
+                        FaultyFileSystem counting;
+                        TempFolder fresh;
+                        WriteShape(fresh, shape);
+                        PersonWriter writer(counting);
+                        CodeOf([&] { change.run(writer); });
+                        steps = counting.Steps();
+                    }
+                }
+                EXPECT_GT(steps, shape.mailMissing ? 3 : 20);
+            }
+        }
+    }
+}
+
+// A rollback that fails at any step, once or from then on, reports the failure and keeps what
+// it could not finish; a clean load after it shows the files as before.
+TEST(RollbackJournalTest, ARollbackThatFailsAtAnyStepIsFinishedByTheNextLoad) {
+    TempFolder folder;
+    WriteShape(folder, kShapes[1]);
+    const PersonFileState before = ReadPersonFiles(folder);
+    // A crashed add: the surname file has its new line, the journal its undo.
+    const std::size_t dataEnd = DataLength(*before[0]);
+    const std::string crashedSurnames = before[0]->substr(0, dataEnd) + "Nou\r\n";
+    const std::string journal =
+        EncodeJournal({{0, false, static_cast<std::int64_t>(dataEnd), before[0]->substr(dataEnd)},
+                       {1, false, static_cast<std::int64_t>(before[1]->size()), ""}});
+    for (const bool keepsFailing : {false, true}) {
+        for (int step = 1; step < 40; ++step) {
+            SCOPED_TRACE((keepsFailing ? "failing from step "s : "failing at step "s) +
+                         std::to_string(step));
+            folder.Write(kSurnameFile, crashedSurnames);
+            folder.Write(kJournalFile, journal);
+            FaultyFileSystem faulty;
+            faulty.failStep = step;
+            faulty.failStepsAfter = keepsFailing;
+            const int code = CodeOf([&] { LoadPersons(faulty); });
+            EXPECT_EQ(faulty.OpenFiles(), 0u);
+            if (code == 0) {
+                EXPECT_EQ(ReadPersonFiles(folder), before);
+                EXPECT_FALSE(fs::exists(kJournalFile));
+            }
+            EXPECT_EQ(CodeOf([] { LoadPersons(); }), 0);
+            EXPECT_EQ(ReadPersonFiles(folder), before);
+            EXPECT_FALSE(fs::exists(kJournalFile));
+        }
+    }
+}
+
+// A rollback that cannot be done, a person file made read-only, is reported and keeps the
+// journal; once the file may be written again, the next load rolls it back.
+TEST(RollbackJournalTest, ARollbackIntoAReadOnlyFileKeepsTheJournal) {
+    TempFolder folder;
+    WritePersons(folder, {{"Pop", "Ana", "0722", "a"}});
+    folder.Write(kSurnameFile, "Pop\r\nGhost\r\n");
+    folder.Write(kJournalFile, EncodeJournal({{0, false, 5, ""}}));
+    ASSERT_EQ(::chmod(kSurnameFile, 0444), 0);
+    EXPECT_EQ(CodeOf([] { LoadPersons(); }), kErrorAccessDenied);
+    EXPECT_EQ(CodeOf([] { PersonWriter().Add(kNew); }), kErrorAccessDenied);
+    EXPECT_TRUE(fs::exists(kJournalFile));
+    ASSERT_EQ(::chmod(kSurnameFile, 0644), 0);
+    EXPECT_EQ(LoadPersons(), (std::vector<PersonFields>{{"Pop", "Ana", "0722", "a"}}));
+    EXPECT_FALSE(fs::exists(kJournalFile));
+}
+
+// The put-back never opens a file again: with every open after the command's own refused, a
+// change that fails at its last file still puts all four back.
+TEST(RollbackJournalTest, ThePutBackWritesThroughTheFilesItHolds) {
+    for (const ChangeRow& change : kChanges) {
+        SCOPED_TRACE(change.name);
+        TempFolder folder;
+        WritePersonFiles(folder, kShapes[1].bytes);
+        const PersonFileState before = ReadPersonFiles(folder);
+        FaultyFileSystem faulty;
+        faulty.refuseOpenNumber = 7;  // the four person files, the journal looked for and made
+        faulty.refuseOpenCode = kErrorTooManyOpenFiles;
+        faulty.failSyncPath = change.name == "erase"s ? kSurnameFile : kMailFile;
+        PersonWriter writer(faulty);
+        EXPECT_EQ(CodeOf([&] { change.run(writer); }), kErrorIoDevice);
+        EXPECT_EQ(faulty.OpenCalls(), 6);
+        EXPECT_EQ(ReadPersonFiles(folder), before);
+        EXPECT_FALSE(fs::exists(kJournalFile));
+        EXPECT_EQ(faulty.OpenFiles(), 0u);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Leftovers and held journals
+
+TEST(RollbackJournalTest, ATornJournalIsRemovedAndTheFilesLeftAlone) {
+    TempFolder folder;
+    WritePersonFiles(folder, kShapes[1].bytes);
+    const PersonFileState before = ReadPersonFiles(folder);
+    const std::string whole = EncodeJournal({{0, false, 0, ""}, {1, false, 0, ""}});
+    for (const std::string& torn : {whole.substr(0, whole.size() - 1), ""s, "junk"s}) {
+        folder.Write(kJournalFile, torn);
+        EXPECT_EQ(LoadPersons().size(), 2u);
+        EXPECT_EQ(ReadPersonFiles(folder), before);
+        EXPECT_FALSE(fs::exists(kJournalFile));
+    }
+}
+
+TEST(RollbackJournalTest, ALeftoverIsRolledBackBeforeAnAddOrAnErase) {
+    for (const ChangeRow& change : kChanges) {
+        SCOPED_TRACE(change.name);
+        TempFolder folder;
+        WritePersons(folder, {{"Pop", "Ana", "0722", "a"}});
+        // A ghost: a crashed add wrote its surname, and nothing else.
+        folder.Write(kSurnameFile, "Pop\r\nGhost\r\n");
+        folder.Write(kJournalFile, EncodeJournal({{0, false, 5, ""}}));
+        PersonWriter writer;
+        change.run(writer);
+        EXPECT_FALSE(fs::exists(kJournalFile));
+        std::vector<PersonFields> expected;
+        if (change.name != "erase"s) {
+            expected = {{"Pop", "Ana", "0722", "a"}, kNew};
+        }
+        if (change.name == "batch_add"s) {
+            expected.push_back({"Alt", "Alta", "0788", "a"});
+        }
+        EXPECT_EQ(LoadPersons(), expected);
+    }
+}
+
+// Another copy that holds the journal is mid-change: every command answers at once with the
+// sharing violation and leaves the journal and the files alone.
+TEST(RollbackJournalTest, AJournalAnotherCopyHoldsMakesEveryCommandFailWithCode32) {
+    TempFolder folder;
+    WritePersons(folder, {{"Pop", "Ana", "0722", "a"}});
+    folder.Write(kSurnameFile, "Pop\r\nHalf\r\n");
+    folder.Write(kJournalFile, EncodeJournal({{0, false, 5, ""}}));
+    const PersonFileState held = ReadPersonFiles(folder);
+
+    int toChild[2];
+    int toParent[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    ASSERT_EQ(::pipe(toParent), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = ::open(kJournalFile, O_RDWR);
+        char byte = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'h' : 'x';
+        (void)!::write(toParent[1], &byte, 1);
+        (void)!::read(toChild[0], &byte, 1);
+        std::_Exit(0);
+    }
+    char answer = 0;
+    ASSERT_EQ(::read(toParent[0], &answer, 1), 1);
+    ASSERT_EQ(answer, 'h');
+    EXPECT_EQ(CodeOf([] { LoadPersons(); }), kErrorSharingViolation);
+    EXPECT_EQ(CodeOf([] { PersonWriter().Add(kNew); }), kErrorSharingViolation);
+    EXPECT_EQ(CodeOf([] { PersonWriter().EraseAll(); }), kErrorSharingViolation);
+    EXPECT_EQ(ReadPersonFiles(folder), held);
+    EXPECT_TRUE(fs::exists(kJournalFile));
+
+    ASSERT_EQ(::write(toChild[1], "d", 1), 1);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    for (const int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) {
+        ::close(fd);
+    }
+    // Once the other copy has gone, its journal is a leftover and is rolled back.
+    EXPECT_EQ(LoadPersons(), (std::vector<PersonFields>{{"Pop", "Ana", "0722", "a"}}));
+    EXPECT_FALSE(fs::exists(kJournalFile));
+}
+
+// Two processes on one folder: one adds in a loop, the other loads in a loop. The loader never
+// rolls back the adder's journal: every load shows whole persons in step, never fewer than the
+// load before, and the last shows every person the adder was told was added.
+TEST(RollbackJournalTest, ALoaderNeverRollsBackTheJournalOfAnAdderAtWork) {
+    TempFolder folder;
+    WritePersons(folder, {});
+    constexpr int kAdds = 150;
+    const pid_t adder = ::fork();
+    ASSERT_GE(adder, 0);
+    if (adder == 0) {
+        int added = 0;
+        for (int tries = 0; added < kAdds && tries < 100 * kAdds; ++tries) {
+            const std::string n = std::to_string(added);
+            try {
+                PersonWriter().Add({"N" + n, "P" + n, n, "m" + n});
+                ++added;
+            } catch (const EInOutError& error) {
+                if (error.Code() != kErrorSharingViolation) {
+                    std::_Exit(3);
+                }
+            }
+        }
+        std::_Exit(added == kAdds ? 0 : 4);
+    }
+    std::size_t last = 0;
+    int loads = 0;
+    int status = 0;
+    while (::waitpid(adder, &status, WNOHANG) == 0) {
+        std::vector<PersonFields> persons;
+        const int code = CodeOf([&] { persons = LoadPersons(); });
+        if (code == kErrorSharingViolation) {
+            continue;
+        }
+        ASSERT_EQ(code, 0);
+        ++loads;
+        ASSERT_GE(persons.size(), last);
+        last = persons.size();
+        for (std::size_t k = 0; k < persons.size(); ++k) {
+            const std::string n = std::to_string(k);
+            ASSERT_EQ(persons[k], (PersonFields{"N" + n, "P" + n, n, "m" + n})) << "load " << loads;
+        }
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_GT(loads, 0);
+    EXPECT_EQ(LoadPersons().size(), static_cast<std::size_t>(kAdds));
+    EXPECT_EQ(FolderNames(),
+              (std::set<std::string>{"nume.txt", "prenume.txt", "numere.txt", "mail.txt"}));
+}
+
+}  // namespace
