@@ -46,9 +46,9 @@ constexpr TFontRef kEraseButtonFont{"MS Sans Serif", 19, TFontStyle::Bold};
 // other three paint on white.
 constexpr TFontRef kCaptionFont = kPanelFont;
 
-const char* const kOk = "Ok";
-const char* const kResultsTitle = "Rezultatele cautarii...";
-const char* const kSearchBoxTitle = "Cauta persoana";
+constexpr const char* kOk = "Ok";
+constexpr const char* kResultsTitle = "Rezultatele cautarii...";
+constexpr const char* kSearchBoxTitle = "Cauta persoana";
 
 // In creation order, which is also the order the windowed controls stack in, each panel's
 // children right after it. The rows are kept as written, a control to two or three lines, so
