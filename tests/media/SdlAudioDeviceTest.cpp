@@ -432,7 +432,9 @@ std::vector<std::int16_t> PlayedSamples(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::vector<std::int16_t> output(bytes.size() / 2);
-    std::memcpy(output.data(), bytes.data(), output.size() * 2);
+    if (!output.empty()) {  // a file the driver has not written to yet is empty
+        std::memcpy(output.data(), bytes.data(), output.size() * 2);
+    }
     return output;
 }
 
