@@ -8,19 +8,23 @@ constexpr std::size_t kChunkOctets = 16 * 1024;
 }  // namespace
 
 ChunkedOutput::ChunkedOutput(const OutputSink& sink)
-    : m_sink(sink), m_chunk(kChunkOctets, '\0'), m_at(m_chunk.data()) {}
+    : m_sink(sink),
+      m_chunk(std::make_unique_for_overwrite<char[]>(kChunkOctets)),
+      m_size(kChunkOctets),
+      m_at(m_chunk.get()) {}
 
 void ChunkedOutput::Hand() {
-    if (m_at != m_chunk.data()) {
-        m_sink(std::string_view(m_chunk.data(), static_cast<std::size_t>(m_at - m_chunk.data())));
-        m_at = m_chunk.data();
+    if (m_at != m_chunk.get()) {
+        m_sink(std::string_view(m_chunk.get(), static_cast<std::size_t>(m_at - m_chunk.get())));
+        m_at = m_chunk.get();
     }
 }
 
 void ChunkedOutput::MakeRoom(std::size_t longest) {
     Hand();
-    if (longest > m_chunk.size()) {
-        m_chunk.resize(longest);  // a piece longer than any before it
-        m_at = m_chunk.data();
+    if (longest > m_size) {  // a piece longer than any before it
+        m_chunk = std::make_unique_for_overwrite<char[]>(longest);
+        m_size = longest;
+        m_at = m_chunk.get();
     }
 }

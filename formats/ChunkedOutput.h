@@ -7,7 +7,7 @@
 
 #include <cstddef>
 #include <functional>
-#include <string>
+#include <memory>
 #include <string_view>
 
 // Takes the written file in consecutive parts.
@@ -19,7 +19,7 @@ class ChunkedOutput {
 
     // Where the next piece goes, with room for `longest` octets.
     char* Room(std::size_t longest) {
-        if (longest > static_cast<std::size_t>(m_chunk.data() + m_chunk.size() - m_at)) {
+        if (longest > static_cast<std::size_t>(m_chunk.get() + m_size - m_at)) {
             MakeRoom(longest);
         }
         return m_at;
@@ -36,6 +36,7 @@ class ChunkedOutput {
     void Hand();
 
     const OutputSink& m_sink;
-    std::string m_chunk;
+    std::unique_ptr<char[]> m_chunk;  // left unfilled: every octet handed on was written first
+    std::size_t m_size;
     char* m_at;
 };

@@ -32,14 +32,22 @@ bool NoneSet(Bytes lanes) {
     return any == 0;
 }
 
-// Copies the piece of `sizeof(Bytes)` bytes at `from` to `to` and adds its lanes that are not
-// plain to `found`.
+// Copies the piece of `sizeof(Bytes)` bytes at `from` to `to` and answers its lanes that are
+// not plain.
 template <typename Bytes>
-void CopyPiece(const char* from, char* to, Bytes& found) {
+Bytes CopyPiece(const char* from, char* to) {
     Bytes piece;
     std::memcpy(&piece, from, sizeof piece);
-    found |= NotPlain(piece);
     std::memcpy(to, &piece, sizeof piece);
+    return NotPlain(piece);
+}
+
+// A field of `Bytes` to twice as many bytes, in two pieces, the second ending at the field's
+// end (they overlap when the field is shorter).
+template <typename Bytes>
+bool CopyTwoPiecesIfPlain(const char* from, std::size_t size, char* to) {
+    const std::size_t last = size - sizeof(Bytes);
+    return NoneSet(CopyPiece<Bytes>(from, to) | CopyPiece<Bytes>(from + last, to + last));
 }
 
 // The same test byte by byte, for fields shorter than eight bytes.
@@ -101,27 +109,24 @@ const FieldBytes& FieldBytes::For(FieldEncoding encoding) {
     return codePage;
 }
 
-// A field is copied in pieces of sixteen bytes, the last one ending at the field's end (it may
-// overlap the one before), each tested as it goes; a shorter field in two pieces of eight, the
-// shortest byte by byte.
+// Most fields have from 8 to 32 bytes: two pieces of eight or sixteen. A longer one is copied
+// sixteen bytes at a time, the last piece ending at its end; the shortest byte by byte.
 bool FieldBytes::CopyIfPlain(std::string_view field, char* to) {
     const char* const from = field.data();
     const std::size_t size = field.size();
-    if (size >= sizeof(Bytes16)) {
+    if (size > 2 * sizeof(Bytes16)) {
         Bytes16 found{};
         for (std::size_t i = 0; i + sizeof(Bytes16) < size; i += sizeof(Bytes16)) {
-            CopyPiece(from + i, to + i, found);
+            found = found | CopyPiece<Bytes16>(from + i, to + i);
         }
         const std::size_t last = size - sizeof(Bytes16);
-        CopyPiece(from + last, to + last, found);
-        return NoneSet(found);
+        return NoneSet(found | CopyPiece<Bytes16>(from + last, to + last));
+    }
+    if (size >= sizeof(Bytes16)) {
+        return CopyTwoPiecesIfPlain<Bytes16>(from, size, to);
     }
     if (size >= sizeof(Bytes8)) {
-        Bytes8 found{};
-        CopyPiece(from, to, found);
-        const std::size_t last = size - sizeof(Bytes8);
-        CopyPiece(from + last, to + last, found);
-        return NoneSet(found);
+        return CopyTwoPiecesIfPlain<Bytes8>(from, size, to);
     }
     bool found = false;
     for (std::size_t i = 0; i < size; ++i) {

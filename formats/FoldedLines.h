@@ -31,18 +31,30 @@ class FoldedLines {
             Copy(ascii);
             m_column += ascii.size();
         } else {
-            FoldedText(ascii);
+            Move(FoldedText({m_at, m_column}, ascii));
         }
     }
 
     // A field's value. A plain one that fits on the line is copied as it is; any other goes
-    // byte by byte.
-    void Value(std::string_view field) {
+    // byte by byte. Answers whether it was copied whole, which a second write of the same field
+    // can rely on.
+    bool Value(std::string_view field) {
         if (m_column + field.size() <= kFoldOctets && FieldBytes::CopyIfPlain(field, m_at)) {
             m_at += field.size();
             m_column += field.size();
+            return true;
+        }
+        Move(EscapedValue({m_at, m_column}, field, m_bytes));
+        return false;
+    }
+
+    // A field's value once more, `plain` being what Value answered for it: a plain field needs
+    // no second look at its bytes.
+    void ValueAgain(std::string_view field, bool plain) {
+        if (plain) {
+            Text(field);
         } else {
-            EscapedValue(field);
+            Move(EscapedValue({m_at, m_column}, field, m_bytes));
         }
     }
 
@@ -55,15 +67,24 @@ class FoldedLines {
     char* At() const { return m_at; }
 
   private:
+    // Where the next octet goes and the octets on its line so far. The longer ways take and
+    // answer it by value, so that the object never leaves the writer's registers: the octets
+    // written through a char pointer could otherwise be taken to change it.
+    struct Position {
+        char* at;
+        std::size_t column;
+    };
+
     void Copy(std::string_view text) {
         std::memcpy(m_at, text.data(), text.size());
         m_at += text.size();
     }
-    void FoldedText(std::string_view ascii);
-    void EscapedValue(std::string_view field);
-    // Writes `length` octets of `octets`, first folding the line when `room` octets no longer
-    // fit on it.
-    void Put(const char* octets, std::size_t length, std::size_t room);
+    void Move(Position to) {
+        m_at = to.at;
+        m_column = to.column;
+    }
+    static Position FoldedText(Position at, std::string_view ascii);
+    static Position EscapedValue(Position at, std::string_view field, const FieldBytes& bytes);
 
     char* m_at;
     const FieldBytes& m_bytes;

@@ -34,18 +34,20 @@ std::size_t LongestCard(const ExportedPerson& person, const FieldBytes& bytes) {
 }
 
 // What the card is called: "Prenume Nume", or the one that is not empty; for a person without a
-// name the phone, else the mail.
-void WriteFormattedName(FoldedLines& lines, const ExportedPerson& person) {
+// name the phone, else the mail. The names were written on the N line before, and whether they
+// were plain is known.
+void WriteFormattedName(FoldedLines& lines, const ExportedPerson& person, bool plainNume,
+                        bool plainPrenume) {
     const std::string_view nume = person[kNume];
     const std::string_view prenume = person[kPrenume];
     if (!nume.empty() && !prenume.empty()) {
-        lines.Value(prenume);
+        lines.ValueAgain(prenume, plainPrenume);
         lines.Text(" ");
-        lines.Value(nume);
+        lines.ValueAgain(nume, plainNume);
     } else if (!prenume.empty()) {
-        lines.Value(prenume);
+        lines.ValueAgain(prenume, plainPrenume);
     } else if (!nume.empty()) {
-        lines.Value(nume);
+        lines.ValueAgain(nume, plainNume);
     } else if (!person[kNumar].empty()) {
         lines.Value(person[kNumar]);
     } else {
@@ -57,13 +59,13 @@ void WriteCard(FoldedLines& lines, const ExportedPerson& person, Version version
     lines.Lines(version == Version::V4 ? "BEGIN:VCARD\r\nVERSION:4.0\r\n"
                                        : "BEGIN:VCARD\r\nVERSION:3.0\r\n");
     lines.Begin("N:");
-    lines.Value(person[kNume]);
+    const bool plainNume = lines.Value(person[kNume]);
     lines.Text(";");
-    lines.Value(person[kPrenume]);
+    const bool plainPrenume = lines.Value(person[kPrenume]);
     lines.Text(";;;");
     lines.End();
     lines.Begin("FN:");
-    WriteFormattedName(lines, person);
+    WriteFormattedName(lines, person, plainNume, plainPrenume);
     lines.End();
     if (!person[kNumar].empty()) {
         lines.Begin(version == Version::V4 ? kPhone4 : kPhone3);
