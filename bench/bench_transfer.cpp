@@ -46,7 +46,7 @@ class DroppedOutput : public std::streambuf {
     int_type overflow(int_type c) override { return traits_type::not_eof(c); }
 };
 
-// Standard output is dropped; the export still hands it over whole, in one write.
+// Standard output is dropped as the export hands it over, part by part.
 int Run(const QStringList& words) {
     std::istringstream in;
     DroppedOutput dropped;
