@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "Application.h"
-#include "MessageBoxes.h"
-#include "PersonFolders.h"
-#include "SimpleComboBox.h"
-#include "Unit1.h"
+#include "bench/support/PersonFolders.h"
+#include "ui/Application.h"
+#include "ui/MessageBoxes.h"
+#include "ui/Unit1.h"
+#include "ui/controls/SimpleComboBox.h"
 
 namespace {
 

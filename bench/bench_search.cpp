@@ -2,9 +2,9 @@
 // against the raw read of the same files.
 #include <benchmark/benchmark.h>
 
-#include "PersonFolders.h"
-#include "PersonTable.h"
-#include "ResultTable.h"
+#include "bench/support/PersonFolders.h"
+#include "search/ResultTable.h"
+#include "store/PersonTable.h"
 
 namespace {
 

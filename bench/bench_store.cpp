@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "PersonFolders.h"
-#include "PersonTable.h"
+#include "bench/support/PersonFolders.h"
+#include "store/PersonTable.h"
 
 namespace {
 

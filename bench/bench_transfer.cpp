@@ -7,10 +7,10 @@
 #include <sstream>
 #include <string>
 
-#include "Companion.h"
-#include "PersonFolders.h"
-#include "PersonTable.h"
-#include "PersonWriter.h"
+#include "bench/support/PersonFolders.h"
+#include "companion/Companion.h"
+#include "store/PersonTable.h"
+#include "store/PersonWriter.h"
 
 namespace {
 

@@ -11,7 +11,7 @@ add_dependencies(bench_ui startup_form startup_bare)
 
 # The full listing through the window.
 add_executable(bench_listing bench_listing.cpp)
-target_include_directories(bench_listing PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
+target_include_directories(bench_listing PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(bench_listing PRIVATE quillo_ui Qt6::Widgets Qt6::Test benchmark::benchmark)
 target_compile_definitions(bench_listing PRIVATE QUILLO_WAVFILES_DIR="${CMAKE_BINARY_DIR}/wavfiles")
 add_dependencies(bench_listing quillo_wavfiles)

@@ -1,4 +1,4 @@
-#include "TextCodec.h"
+#include "codepage/TextCodec.h"
 
 #include <QHash>
 #include <QStringDecoder>

@@ -1,4 +1,4 @@
-#include "Companion.h"
+#include "companion/Companion.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
-#include "CsvReader.h"
-#include "CsvWriter.h"
-#include "ExitCodes.h"
-#include "FileSystem.h"
-#include "ImportPlan.h"
-#include "InOutError.h"
-#include "LineFile.h"
-#include "PersonTable.h"
-#include "PersonWriter.h"
-#include "VCardReader.h"
-#include "VCardWriter.h"
+#include "companion/CommandLine.h"
+#include "companion/ExitCodes.h"
+#include "companion/ImportPlan.h"
+#include "formats/CsvReader.h"
+#include "formats/CsvWriter.h"
+#include "formats/VCardReader.h"
+#include "formats/VCardWriter.h"
+#include "store/FileSystem.h"
+#include "store/InOutError.h"
+#include "store/LineFile.h"
+#include "store/PersonTable.h"
+#include "store/PersonWriter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ChunkedOutput.h"
+#include "formats/ChunkedOutput.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "CsvWriter.h"
+#include "formats/CsvWriter.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 
-#include "ChunkedOutput.h"
-#include "FieldBytes.h"
+#include "formats/ChunkedOutput.h"
+#include "formats/FieldBytes.h"
 
 namespace {
 

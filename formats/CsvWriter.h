@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ChunkedOutput.h"
-#include "ExportedPerson.h"
+#include "formats/ChunkedOutput.h"
+#include "formats/ExportedPerson.h"
 
 namespace CsvWriter {
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <string_view>
 
-#include "ImportedPerson.h"
+#include "formats/ImportedPerson.h"
 
 using ExportedPerson = std::array<std::string_view, kFieldCount>;
 

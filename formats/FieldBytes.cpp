@@ -1,9 +1,9 @@
-#include "FieldBytes.h"
+#include "formats/FieldBytes.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "TextCodec.h"
+#include "codepage/TextCodec.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ExportedPerson.h"
+#include "formats/ExportedPerson.h"
 
 struct ByteForm {
     char utf8[3];         // the octets written for the byte

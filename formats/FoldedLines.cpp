@@ -1,4 +1,4 @@
-#include "FoldedLines.h"
+#include "formats/FoldedLines.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "FieldBytes.h"
+#include "formats/FieldBytes.h"
 
 class FoldedLines {
   public:

@@ -1,10 +1,10 @@
-#include "VCardWriter.h"
+#include "formats/VCardWriter.h"
 
 #include <array>
 
-#include "ChunkedOutput.h"
-#include "FieldBytes.h"
-#include "FoldedLines.h"
+#include "formats/ChunkedOutput.h"
+#include "formats/FieldBytes.h"
+#include "formats/FoldedLines.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SdlAudioDevice.h"
+#include "media/SdlAudioDevice.h"
 
 #include <SDL.h>
 

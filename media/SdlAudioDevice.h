@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "AudioDevice.h"
-#include "AudioOutputCloser.h"
+#include "media/AudioDevice.h"
+#include "media/AudioOutputCloser.h"
 
 // The codes of this back end's failures; the text with them is SDL's.
 inline constexpr int kAudioErrorSubsystem = 1;  // SDL's audio subsystem could not start

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "FileSystem.h"
+#include "store/FileSystem.h"
 
 class TLineFile {
   public:

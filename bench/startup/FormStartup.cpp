@@ -3,9 +3,9 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "Application.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "ui/Application.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "PersonTable.h"
+#include "store/PersonTable.h"
 
 namespace bench {
 

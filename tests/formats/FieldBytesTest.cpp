@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "FieldBytes.h"
+#include "formats/FieldBytes.h"
 
 namespace {
 
 TEST(FieldBytesTest, FindsABytePassedOnAtEveryPlaceOfEveryLength) {
-    const char kNotPlain[] = {'\\',   ',',  ';',        '"',    '\n',  '\r',
+    const char kNotPlain[] = {'\\',   ',',  ';',    '"',    '\n',  '\r',
                               '\x1A', '\0', '\x80', '\xE3', '\xFF'};
     for (std::size_t length = 0; length <= 40; ++length) {
         const std::string plain(length, 'a');

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "CsvReader.h"
-#include "CsvWriter.h"
-#include "PersonText.h"
-#include "TextCodec.h"
-#include "VCardReader.h"
-#include "VCardWriter.h"
+#include "codepage/TextCodec.h"
+#include "formats/CsvReader.h"
+#include "formats/CsvWriter.h"
+#include "formats/VCardReader.h"
+#include "formats/VCardWriter.h"
+#include "tests/formats/PersonText.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <iostream>
 
-#include "Artwork.h"
+#include "ui/Artwork.h"
 
 int main(int argc, char** argv) {
     if (argc < 4) {
