@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "PersonFolders.h"
-#include "PersonTable.h"
-#include "PersonWriter.h"
+#include "bench/support/PersonFolders.h"
+#include "store/PersonTable.h"
+#include "store/PersonWriter.h"
 
 namespace {
 

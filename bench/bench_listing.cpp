@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "Application.h"
-#include "MessageBoxes.h"
-#include "PersonFolders.h"
-#include "SimpleComboBox.h"
-#include "StatusBar.h"
-#include "Unit1.h"
+#include "bench/support/PersonFolders.h"
+#include "ui/Application.h"
+#include "ui/MessageBoxes.h"
+#include "ui/Unit1.h"
+#include "ui/controls/SimpleComboBox.h"
+#include "ui/controls/StatusBar.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include <thread>
 #include <vector>
 
-#include "CueFiles.h"
-#include "CueSounds.h"
-#include "MediaPlayer.h"
-#include "SdlAudioDevice.h"
-#include "WaveFile.h"
+#include "media/CueFiles.h"
+#include "media/CueSounds.h"
+#include "media/MediaPlayer.h"
+#include "media/SdlAudioDevice.h"
+#include "media/WaveFile.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void PrepareCueFiles() {
 // cue still playing, load and open the file, start it.
 void BM_PlayCueWarm(benchmark::State& state) {
     PrepareCueFiles();
-    TMediaPlayer player;
+    TMediaPlayer player(std::make_unique<SdlAudioDevice>());
     player.PlayCue(kCueGlass);
     std::size_t next = 0;
     for (auto _ : state) {
@@ -61,7 +61,7 @@ void BM_PlayCueOfAnotherRate(benchmark::State& state) {
     const std::string bytes = EncodeWave(SynthesiseCue(kCueGlass), rate);
     std::ofstream(std::string(kCueGlass), std::ios::binary)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    TMediaPlayer player;
+    TMediaPlayer player(std::make_unique<SdlAudioDevice>());
     player.PlayCue(kCueFall2);
     for (auto _ : state) {
         player.PlayCue(kCueGlass);

@@ -2,10 +2,10 @@
 // against the raw read of the same files in interleaved pairs of batches (Pairs.h).
 #include <benchmark/benchmark.h>
 
-#include "Pairs.h"
-#include "PersonFolders.h"
-#include "PersonTable.h"
-#include "ResultTable.h"
+#include "bench/support/Pairs.h"
+#include "bench/support/PersonFolders.h"
+#include "search/ResultTable.h"
+#include "store/PersonTable.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Pairs.h"
-#include "PersonFolders.h"
-#include "PersonTable.h"
+#include "bench/support/Pairs.h"
+#include "bench/support/PersonFolders.h"
+#include "store/PersonTable.h"
 
 namespace {
 

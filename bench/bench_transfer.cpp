@@ -3,14 +3,14 @@
 // and exporting 500 persons against one load of the same folder.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 
-#include "Companion.h"
-#include "PersonFolders.h"
-#include "PersonTable.h"
-#include "PersonWriter.h"
+#include "bench/support/PersonFolders.h"
+#include "companion/Companion.h"
+#include "store/PersonTable.h"
+#include "store/PersonWriter.h"
 
 namespace {
 
@@ -37,10 +37,20 @@ std::string FiveHundredCards() {
     return cards;
 }
 
-// Standard output goes to /dev/null, as it goes to a file for a user: one write of the whole.
+// Takes what is written and drops it, as /dev/null does on a usual system. Some machines have
+// a plain file in its place, where every export would also pay for the file's pages, which is
+// no part of the export.
+class DroppedOutput : public std::streambuf {
+  protected:
+    std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+};
+
+// Standard output is dropped as the export hands it over, part by part.
 int Run(const QStringList& words) {
     std::istringstream in;
-    std::ofstream out("/dev/null", std::ios::binary);
+    DroppedOutput dropped;
+    std::ostream out(&dropped);
     std::ostringstream err;
     return RunCompanion(words, {in, out, err});
 }

@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <string>
 
-#include "FirstDrawing.h"
-#include "Pairs.h"
-#include "XServer.h"
+#include "bench/startup/FirstDrawing.h"
+#include "bench/support/Pairs.h"
+#include "tests/e2e/XServer.h"
 
 namespace {
 

@@ -10,9 +10,7 @@ add_executable(bench_ui
   ${PROJECT_SOURCE_DIR}/tests/e2e/ChildProcess.cpp
   ${PROJECT_SOURCE_DIR}/tests/e2e/XServer.cpp
 )
-target_include_directories(bench_ui PRIVATE
-  ${CMAKE_CURRENT_SOURCE_DIR}/startup ${CMAKE_CURRENT_SOURCE_DIR}/support
-  ${PROJECT_SOURCE_DIR}/tests/e2e)
+target_include_directories(bench_ui PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(bench_ui PRIVATE benchmark::benchmark_main X11::X11 X11::Xdamage)
 target_compile_definitions(bench_ui PRIVATE
   QUILLO_BARE_WINDOW="$<TARGET_FILE:startup_bare>"
@@ -22,7 +20,7 @@ add_dependencies(bench_ui startup_bare quillo quillo_share)
 
 # The full listing through the window.
 add_executable(bench_listing bench_listing.cpp)
-target_include_directories(bench_listing PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
+target_include_directories(bench_listing PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(bench_listing PRIVATE quillo_ui Qt6::Widgets Qt6::Test benchmark::benchmark)
 target_compile_definitions(bench_listing PRIVATE QUILLO_WAVFILES_DIR="${CMAKE_BINARY_DIR}/wavfiles")
 add_dependencies(bench_listing quillo_wavfiles)

@@ -1,10 +1,9 @@
-#include "TextCodec.h"
+#include "codepage/TextCodec.h"
 
 #include <QHash>
 #include <QStringDecoder>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -39,24 +38,6 @@ struct CodePageTables {
         }
     }
 };
-
-// Eight bytes at a time: a field is mostly ASCII, which needs no conversion.
-bool IsAscii(std::string_view bytes) {
-    std::size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
-        if ((word & 0x8080808080808080ull) != 0) {
-            return false;
-        }
-    }
-    for (; i < bytes.size(); ++i) {
-        if ((static_cast<unsigned char>(bytes[i]) & 0x80) != 0) {
-            return false;
-        }
-    }
-    return true;
-}
 
 const CodePageTables& Tables() {
     static const CodePageTables tables;
@@ -143,22 +124,8 @@ std::optional<unsigned char> ByteFor(char32_t c) {
     return static_cast<unsigned char>(byte);
 }
 
-void AppendUtf8(std::string_view bytes, std::string& out) {
-    if (IsAscii(bytes)) {
-        out.append(bytes);  // ASCII is the same in both
-        return;
-    }
-    const auto& table = Tables().toUtf8;
-    std::size_t plain = 0;  // a run of ASCII bytes is copied in one go
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte >= 0x80) {
-            out.append(bytes.substr(plain, i - plain));
-            out.append(table[byte]);
-            plain = i + 1;
-        }
-    }
-    out.append(bytes.substr(plain));
+std::string_view Utf8Of(unsigned char byte) {
+    return Tables().toUtf8[byte];
 }
 
 }  // namespace TextCodec

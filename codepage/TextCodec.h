@@ -31,8 +31,8 @@ bool CanStore(const QString& text);
 // The code page's byte for one character (a comma-below letter is not turned here), or nothing.
 std::optional<unsigned char> ByteFor(char32_t c);
 
-// Appends the UTF-8 form of the stored bytes to `out`, with no QString in between, for writers
-// that produce UTF-8 files.
-void AppendUtf8(std::string_view bytes, std::string& out);
+// The UTF-8 form of one stored byte (one to three octets), with no QString in between, for
+// writers that produce UTF-8 files.
+std::string_view Utf8Of(unsigned char byte);
 
 }  // namespace TextCodec

@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "companion/CommandLine.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -7,9 +7,9 @@
 #include <QStringList>
 #include <optional>
 
-#include "ImportPlan.h"
-#include "TransferFormat.h"
-#include "VCardWriter.h"
+#include "companion/ImportPlan.h"
+#include "formats/TransferFormat.h"
+#include "formats/VCardWriter.h"
 
 struct ExportRequest {
     TransferFormat format = TransferFormat::VCard;

@@ -1,4 +1,4 @@
-#include "Companion.h"
+#include "companion/Companion.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -11,19 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
-#include "CsvReader.h"
-#include "CsvWriter.h"
-#include "ExitCodes.h"
-#include "FileSystem.h"
-#include "ImportPlan.h"
-#include "InOutError.h"
-#include "LineFile.h"
-#include "PersonTable.h"
-#include "PersonWriter.h"
-#include "TextCodec.h"
-#include "VCardReader.h"
-#include "VCardWriter.h"
+#include "companion/CommandLine.h"
+#include "companion/ExitCodes.h"
+#include "companion/ImportPlan.h"
+#include "formats/CsvReader.h"
+#include "formats/CsvWriter.h"
+#include "formats/VCardReader.h"
+#include "formats/VCardWriter.h"
+#include "store/FileSystem.h"
+#include "store/InOutError.h"
+#include "store/LineFile.h"
+#include "store/PersonTable.h"
+#include "store/PersonWriter.h"
 
 namespace {
 
@@ -113,35 +112,28 @@ int RunExport(const ExportRequest& request, const QString& output, CompanionStre
     }
     WarnAboutShortFiles(table, files, io.err);
 
-    // Every field in UTF-8, one after the other in one text, which the writers read through
-    // views: no allocation per field.
-    std::string text;
-    text.reserve(table.PersonCount() * kFieldCount * (FieldWidth + 8));
-    std::vector<std::array<std::size_t, kFieldCount + 1>> bounds(table.PersonCount());
+    // The writers read the stored bytes where the table holds them and turn them into UTF-8
+    // as they write: no copy and no allocation per field.
+    std::vector<ExportedPerson> persons;
+    persons.reserve(table.PersonCount());
     for (std::size_t k = 1; k <= table.PersonCount(); ++k) {
         const TPersonRecord& p = table.Slot(k);
-        auto& at = bounds[k - 1];
-        at[0] = text.size();
-        std::size_t f = 0;
-        for (const TFieldText* field : {&p.Nume, &p.Prenume, &p.Numar, &p.Mail}) {
-            TextCodec::AppendUtf8(field->View(), text);
-            at[++f] = text.size();
-        }
+        persons.push_back({p.Nume.View(), p.Prenume.View(), p.Numar.View(), p.Mail.View()});
     }
-    std::vector<ExportedPerson> persons(bounds.size());
-    for (std::size_t k = 0; k < bounds.size(); ++k) {
-        for (std::size_t f = 0; f < kFieldCount; ++f) {
-            persons[k][f] =
-                std::string_view(text).substr(bounds[k][f], bounds[k][f + 1] - bounds[k][f]);
+    // The file goes out in parts as it is written, so that it is never held whole.
+    const auto writeTo = [&](const OutputSink& sink) {
+        if (request.format == TransferFormat::Csv) {
+            CsvWriter::Write(persons, FieldEncoding::CodePage, sink);
+        } else {
+            VCardWriter::Write(persons, request.version, FieldEncoding::CodePage, sink);
         }
-    }
-    const std::string bytes = request.format == TransferFormat::Csv
-                                  ? CsvWriter::Write(persons)
-                                  : VCardWriter::Write(persons, request.version);
+    };
 
     QString where = QStringLiteral("la iesirea standard");
     if (output.isEmpty()) {
-        io.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        writeTo([&io](std::string_view part) {
+            io.out.write(part.data(), static_cast<std::streamsize>(part.size()));
+        });
         io.out.flush();
         if (!io.out) {
             Say(io.err, QStringLiteral("Export esuat: iesirea standard nu poate fi scrisa."));
@@ -149,12 +141,17 @@ int RunExport(const ExportRequest& request, const QString& output, CompanionStre
         }
     } else {
         // Written beside FILE and renamed into place, so that a failed export leaves no half
-        // file under FILE's name and an older FILE whole.
+        // file under FILE's name and an older FILE whole. After a failed write nothing more is
+        // written, and the file beside FILE is removed when `file` goes.
         QSaveFile file(output);
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-                static_cast<qint64>(bytes.size()) ||
-            !file.commit()) {
+        bool written = file.open(QIODevice::WriteOnly);
+        if (written) {
+            writeTo([&file, &written](std::string_view part) {
+                written = written && file.write(part.data(), static_cast<qint64>(part.size())) ==
+                                         static_cast<qint64>(part.size());
+            });
+        }
+        if (!written || !file.commit()) {
             Say(io.err, QStringLiteral("Export esuat: %1 nu poate fi scris: %2.")
                             .arg(output, file.errorString()));
             return kExitStoreError;

@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <iosfwd>
 
-#include "FileSystem.h"
+#include "store/FileSystem.h"
 
 struct CompanionStreams {
     std::istream& in;

@@ -1,10 +1,10 @@
-#include "ImportPlan.h"
+#include "companion/ImportPlan.h"
 
 #include <set>
 
-#include "PersonRecord.h"
-#include "PersonTable.h"
-#include "StoredField.h"
+#include "formats/StoredField.h"
+#include "store/PersonRecord.h"
+#include "store/PersonTable.h"
 
 namespace {
 

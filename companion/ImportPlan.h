@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "ImportedPerson.h"
-#include "PersonWriter.h"
+#include "formats/ImportedPerson.h"
+#include "store/PersonWriter.h"
 
 struct ImportOptions {
     bool truncate = false;

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "Companion.h"
+#include "companion/Companion.h"
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);

@@ -1,4 +1,4 @@
-#include "CsvReader.h"
+#include "formats/CsvReader.h"
 
 #include <QStringDecoder>
 #include <QStringList>
@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "TextCodec.h"
-#include "TransferFormat.h"
+#include "codepage/TextCodec.h"
+#include "formats/TransferFormat.h"
 
 namespace {
 

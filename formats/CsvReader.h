@@ -10,7 +10,7 @@
 #include <QByteArrayView>
 #include <vector>
 
-#include "ImportedPerson.h"
+#include "formats/ImportedPerson.h"
 
 namespace CsvReader {
 

@@ -6,10 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "ExportedPerson.h"
+#include "formats/ChunkedOutput.h"
+#include "formats/ExportedPerson.h"
 
 namespace CsvWriter {
 
-std::string Write(const std::vector<ExportedPerson>& persons);
+// Hands the file to `sink` in consecutive parts, as it is written.
+void Write(const std::vector<ExportedPerson>& persons, FieldEncoding encoding,
+           const OutputSink& sink);
+
+// The whole file at once.
+std::string Write(const std::vector<ExportedPerson>& persons,
+                  FieldEncoding encoding = FieldEncoding::Utf8);
 
 }  // namespace CsvWriter

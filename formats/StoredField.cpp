@@ -1,9 +1,9 @@
-#include "StoredField.h"
+#include "formats/StoredField.h"
 
 #include <QChar>
 #include <optional>
 
-#include "TextCodec.h"
+#include "codepage/TextCodec.h"
 
 namespace {
 

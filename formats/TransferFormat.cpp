@@ -1,4 +1,4 @@
-#include "TransferFormat.h"
+#include "formats/TransferFormat.h"
 
 QByteArrayView WithoutBom(QByteArrayView bytes) {
     return bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;

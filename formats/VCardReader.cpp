@@ -1,4 +1,4 @@
-#include "VCardReader.h"
+#include "formats/VCardReader.h"
 
 #include <QByteArray>
 #include <QList>

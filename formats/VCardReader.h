@@ -12,7 +12,7 @@
 #include <QByteArrayView>
 #include <vector>
 
-#include "ImportedPerson.h"
+#include "formats/ImportedPerson.h"
 
 namespace VCardReader {
 

@@ -1,126 +1,106 @@
-#include "VCardWriter.h"
+#include "formats/VCardWriter.h"
 
-#include <algorithm>
 #include <array>
+
+#include "formats/ChunkedOutput.h"
+#include "formats/FieldBytes.h"
+#include "formats/FoldedLines.h"
 
 namespace {
 
-constexpr std::size_t kFoldOctets = 75;
+using Version = VCardWriter::Version;
 
-// The bytes that mean something in a value: \ , ; and the line breaks.
-constexpr std::array<bool, 256> kNeedsEscape = [] {
-    std::array<bool, 256> table{};
-    for (const unsigned char c : {'\\', ',', ';', '\n', '\r'}) {
-        table[c] = true;
+constexpr std::string_view kPhone3 = "TEL;TYPE=cell:";
+// A 4.0 phone is a URI unless it says it is text; ours is the number as stored.
+constexpr std::string_view kPhone4 = "TEL;VALUE=text;TYPE=cell:";
+
+// The octets of a card that do not come from its fields, with the longer phone name.
+constexpr std::size_t kCardFrameOctets =
+    std::string_view("BEGIN:VCARD\r\nVERSION:4.0\r\nEND:VCARD\r\n").size() +
+    std::string_view("N:;;;;\r\n").size() + std::string_view("FN: \r\n").size() + kPhone4.size() +
+    2 + std::string_view("EMAIL:\r\n").size();
+constexpr std::size_t kLinesPerCard = 7;
+
+// The most octets the person's card can take: each field is written at most twice (N and FN,
+// or the phone's line and FN), each byte as its longest form, plus a fold's three octets for
+// every 71 octets (a continuation line holds at least 74 octets less one cut-off character).
+std::size_t LongestCard(const ExportedPerson& person, const FieldBytes& bytes) {
+    std::size_t fieldOctets = 0;
+    for (const std::string_view field : person) {
+        fieldOctets += field.size();
     }
-    return table;
-}();
-
-bool NeedsEscape(char c) {
-    return kNeedsEscape[static_cast<unsigned char>(c)];
-}
-
-// Appends the text with \ , ; and line breaks escaped; runs of other bytes go in one piece.
-void AppendEscaped(std::string& line, std::string_view text) {
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    const char* plain = begin;
-    for (const char* at = std::find_if(begin, end, NeedsEscape); at != end;
-         at = std::find_if(at + 1, end, NeedsEscape)) {
-        line.append(plain, at);
-        plain = at + 1;
-        if (*at == '\n') {
-            line += "\\n";
-        } else if (*at != '\r') {  // a CR cannot stand in a stored field
-            line += '\\';
-            line += *at;
-        }
-    }
-    line.append(plain, end);
-}
-
-// Ends the content line that starts at `start` in `out`: at most 75 octets a line, each
-// continuation starting with a blank that counts among its 75. A cut never falls inside a UTF-8
-// sequence. Most lines are shorter and stay as they were written.
-void EndLine(std::string& out, std::size_t start, std::string& scratch) {
-    if (out.size() - start > kFoldOctets) {
-        scratch.assign(out, start);
-        out.resize(start);
-        std::string_view line(scratch);
-        std::size_t room = kFoldOctets;
-        while (line.size() > room) {
-            std::size_t cut = room;
-            while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) {
-                --cut;
-            }
-            out.append(line.substr(0, cut));
-            out += "\r\n ";
-            line.remove_prefix(cut);
-            room = kFoldOctets - 1;
-        }
-        out.append(line);
-    }
-    out += "\r\n";
+    const std::size_t octets = kCardFrameOctets + 2 * fieldOctets * bytes.MaxExpansion();
+    return octets + 3 * (octets / 71 + kLinesPerCard);
 }
 
 // What the card is called: "Prenume Nume", or the one that is not empty; for a person without a
-// name the phone, else the mail.
-void AppendFormattedName(std::string& line, const ExportedPerson& person) {
+// name the phone, else the mail. The names were written on the N line before, and whether they
+// were plain is known.
+void WriteFormattedName(FoldedLines& lines, const ExportedPerson& person, bool plainNume,
+                        bool plainPrenume) {
     const std::string_view nume = person[kNume];
     const std::string_view prenume = person[kPrenume];
     if (!nume.empty() && !prenume.empty()) {
-        AppendEscaped(line, prenume);
-        line += ' ';
-        AppendEscaped(line, nume);
-    } else if (!nume.empty() || !prenume.empty()) {
-        AppendEscaped(line, nume.empty() ? prenume : nume);
+        lines.ValueAgain(prenume, plainPrenume);
+        lines.Text(" ");
+        lines.ValueAgain(nume, plainNume);
+    } else if (!prenume.empty()) {
+        lines.ValueAgain(prenume, plainPrenume);
+    } else if (!nume.empty()) {
+        lines.ValueAgain(nume, plainNume);
+    } else if (!person[kNumar].empty()) {
+        lines.Value(person[kNumar]);
     } else {
-        AppendEscaped(line, !person[kNumar].empty() ? person[kNumar] : person[kMail]);
+        lines.Value(person[kMail]);
     }
+}
+
+void WriteCard(FoldedLines& lines, const ExportedPerson& person, Version version) {
+    lines.Lines(version == Version::V4 ? "BEGIN:VCARD\r\nVERSION:4.0\r\n"
+                                       : "BEGIN:VCARD\r\nVERSION:3.0\r\n");
+    lines.Begin("N:");
+    const bool plainNume = lines.Value(person[kNume]);
+    lines.Text(";");
+    const bool plainPrenume = lines.Value(person[kPrenume]);
+    lines.Text(";;;");
+    lines.End();
+    lines.Begin("FN:");
+    WriteFormattedName(lines, person, plainNume, plainPrenume);
+    lines.End();
+    if (!person[kNumar].empty()) {
+        lines.Begin(version == Version::V4 ? kPhone4 : kPhone3);
+        lines.Value(person[kNumar]);
+        lines.End();
+    }
+    if (!person[kMail].empty()) {
+        lines.Begin("EMAIL:");
+        lines.Value(person[kMail]);
+        lines.End();
+    }
+    lines.Lines("END:VCARD\r\n");
 }
 
 }  // namespace
 
 namespace VCardWriter {
 
-std::string Write(const std::vector<ExportedPerson>& persons, Version version) {
-    const std::string_view versionLine =
-        version == Version::V4 ? "VERSION:4.0\r\n" : "VERSION:3.0\r\n";
-    // A 4.0 phone is a URI unless it says it is text; ours is the number as stored.
-    const std::string_view phone =
-        version == Version::V4 ? "TEL;VALUE=text;TYPE=cell:" : "TEL;TYPE=cell:";
-    std::string out;
-    out.reserve(persons.size() * 220);
-    std::string scratch;  // a line being folded, its storage reused
+void Write(const std::vector<ExportedPerson>& persons, Version version, FieldEncoding encoding,
+           const OutputSink& sink) {
+    const FieldBytes& bytes = FieldBytes::For(encoding);
+    ChunkedOutput out(sink);
     for (const ExportedPerson& person : persons) {
-        out += "BEGIN:VCARD\r\n";
-        out += versionLine;
-        std::size_t start = out.size();
-        out += "N:";
-        AppendEscaped(out, person[kNume]);
-        out += ';';
-        AppendEscaped(out, person[kPrenume]);
-        out += ";;;";
-        EndLine(out, start, scratch);
-        start = out.size();
-        out += "FN:";
-        AppendFormattedName(out, person);
-        EndLine(out, start, scratch);
-        if (!person[kNumar].empty()) {
-            start = out.size();
-            out += phone;
-            AppendEscaped(out, person[kNumar]);
-            EndLine(out, start, scratch);
-        }
-        if (!person[kMail].empty()) {
-            start = out.size();
-            out += "EMAIL:";
-            AppendEscaped(out, person[kMail]);
-            EndLine(out, start, scratch);
-        }
-        out += "END:VCARD\r\n";
+        FoldedLines lines(out.Room(LongestCard(person, bytes)), bytes);
+        WriteCard(lines, person, version);
+        out.Took(lines.At());
     }
-    return out;
+    out.Finish();
+}
+
+std::string Write(const std::vector<ExportedPerson>& persons, Version version,
+                  FieldEncoding encoding) {
+    std::string file;
+    Write(persons, version, encoding, [&file](std::string_view part) { file.append(part); });
+    return file;
 }
 
 }  // namespace VCardWriter

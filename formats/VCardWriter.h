@@ -6,12 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "ExportedPerson.h"
+#include "formats/ChunkedOutput.h"
+#include "formats/ExportedPerson.h"
 
 namespace VCardWriter {
 
 enum class Version { V3, V4 };
 
-std::string Write(const std::vector<ExportedPerson>& persons, Version version);
+// Hands the file to `sink` in consecutive parts, as it is written.
+void Write(const std::vector<ExportedPerson>& persons, Version version, FieldEncoding encoding,
+           const OutputSink& sink);
+
+// The whole file at once.
+std::string Write(const std::vector<ExportedPerson>& persons, Version version,
+                  FieldEncoding encoding = FieldEncoding::Utf8);
 
 }  // namespace VCardWriter

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "CsvReader.h"
-#include "ReaderCheck.h"
+#include "formats/CsvReader.h"
+#include "fuzz/ReaderCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {

@@ -25,8 +25,8 @@
 #include <string>
 #include <string_view>
 
-#include "InOutError.h"
-#include "LineFile.h"
+#include "store/InOutError.h"
+#include "store/LineFile.h"
 
 namespace {
 

@@ -28,11 +28,11 @@
 #include <string_view>
 #include <vector>
 
-#include "FileSystem.h"
-#include "InOutError.h"
-#include "PersonTable.h"
-#include "PersonWriter.h"
-#include "RollbackJournal.h"
+#include "store/FileSystem.h"
+#include "store/InOutError.h"
+#include "store/PersonTable.h"
+#include "store/PersonWriter.h"
+#include "store/RollbackJournal.h"
 
 namespace {
 

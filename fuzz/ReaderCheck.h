@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "ImportedPerson.h"
-#include "StoredField.h"
-#include "TextCodec.h"
+#include "codepage/TextCodec.h"
+#include "formats/ImportedPerson.h"
+#include "formats/StoredField.h"
 
 [[noreturn]] inline void FailReaderCheck(const char* what) {
     std::fprintf(stderr, "reader fault: %s\n", what);

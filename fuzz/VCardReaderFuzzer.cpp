@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ReaderCheck.h"
-#include "VCardReader.h"
+#include "formats/VCardReader.h"
+#include "fuzz/ReaderCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {

@@ -1,4 +1,4 @@
-#include "AudioOutputCloser.h"
+#include "media/AudioOutputCloser.h"
 
 #include <utility>
 

@@ -1,10 +1,10 @@
-#include "CueSounds.h"
+#include "media/CueSounds.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
-#include "CueFiles.h"
+#include "media/CueFiles.h"
 
 namespace {
 
@@ -193,26 +193,26 @@ std::string_view BareName(std::string_view path) {
 
 std::vector<std::int16_t> SynthesiseCue(std::string_view fileName) {
     const std::string_view name = BareName(fileName);
-    if (name == BareName(kCueMusicaop)) {
-        return Chime(true);
+    const auto* cue = std::find_if(kCues.begin(), kCues.end(),
+                                   [name](const TCue& c) { return BareName(c.file) == name; });
+    if (cue == kCues.end()) {
+        return {};
     }
-    if (name == BareName(kCueMusicacl)) {
-        return Chime(false);
-    }
-    if (name == BareName(kCueGlass)) {
-        return Glass();
-    }
-    if (name == BareName(kCueRicochet)) {
-        return Ricochet();
-    }
-    if (name == BareName(kCueProjctor)) {
-        return Projector();
-    }
-    if (name == BareName(kCueFlame8)) {
-        return Flame();
-    }
-    if (name == BareName(kCueFall2)) {
-        return FallingTone();
+    switch (cue->sound) {
+        case TCueSound::RisingChime:
+            return Chime(true);
+        case TCueSound::FallingChime:
+            return Chime(false);
+        case TCueSound::Glass:
+            return Glass();
+        case TCueSound::Ricochet:
+            return Ricochet();
+        case TCueSound::Projector:
+            return Projector();
+        case TCueSound::Flame:
+            return Flame();
+        case TCueSound::FallingTone:
+            return FallingTone();
     }
     return {};
 }

@@ -1,3 +1,3 @@
-#include "MCIDeviceError.h"
+#include "media/MCIDeviceError.h"
 
 EMCIDeviceError::EMCIDeviceError(const std::string& message) : std::runtime_error(message) {}

@@ -1,7 +1,6 @@
-#include "MediaPlayer.h"
+#include "media/MediaPlayer.h"
 
-#include "MCIDeviceError.h"
-#include "SdlAudioDevice.h"
+#include "media/MCIDeviceError.h"
 
 namespace {
 
@@ -9,8 +8,6 @@ namespace {
 constexpr const char* kUnknownErrorText = "Unknown error code";
 
 }  // namespace
-
-TMediaPlayer::TMediaPlayer() : TMediaPlayer(std::make_unique<SdlAudioDevice>()) {}
 
 TMediaPlayer::TMediaPlayer(std::unique_ptr<AudioDevice> device) : m_device(std::move(device)) {}
 

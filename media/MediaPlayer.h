@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "AudioDevice.h"
+#include "media/AudioDevice.h"
 
 // How the last sound whose end the player has seen ended; a new sound leaves it unchanged
 // until it ends in its turn.
@@ -20,8 +20,6 @@ enum class TPlayOutcome {
 
 class TMediaPlayer {
   public:
-    // The player on SDL's audio output.
-    TMediaPlayer();
     explicit TMediaPlayer(std::unique_ptr<AudioDevice> device);
     // Closes the open device, which cuts off a sound still playing.
     ~TMediaPlayer();

@@ -1,6 +1,6 @@
-#include "SdlAudioDevice.h"
+#include "media/SdlAudioDevice.h"
 
-#include "SdlLibrary.h"
+#include "media/SdlLibrary.h"
 
 #include <algorithm>
 #include <memory>

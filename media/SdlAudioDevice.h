@@ -32,8 +32,8 @@
 #include <string>
 #include <vector>
 
-#include "AudioDevice.h"
-#include "AudioOutputCloser.h"
+#include "media/AudioDevice.h"
+#include "media/AudioOutputCloser.h"
 
 struct SdlLibrary;
 

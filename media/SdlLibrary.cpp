@@ -1,4 +1,4 @@
-#include "SdlLibrary.h"
+#include "media/SdlLibrary.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "MatchRule.h"
+#include "search/MatchRule.h"
 
 bool Matches(TMatchRule rule, std::string_view field, std::string_view input) {
     switch (rule) {

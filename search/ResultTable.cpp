@@ -1,4 +1,4 @@
-#include "ResultTable.h"
+#include "search/ResultTable.h"
 
 std::string_view FieldOf(const TPersonRecord& person, TSearchField field) {
     switch (field) {

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "MatchRule.h"
-#include "PersonTable.h"
+#include "search/MatchRule.h"
+#include "store/PersonTable.h"
 
 // Which field of a person a search compares.
 enum class TSearchField { Nume, Prenume, Numar, Mail };

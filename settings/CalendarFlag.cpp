@@ -1,6 +1,6 @@
-#include "CalendarFlag.h"
+#include "settings/CalendarFlag.h"
 
-#include "LineFile.h"
+#include "store/LineFile.h"
 
 std::int32_t ReadCalendarFlag(FileSystem& fileSystem) {
     TLineFile file(kCalendarFlagFile, fileSystem);

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "FileSystem.h"
+#include "store/FileSystem.h"
 
 inline constexpr const char* kCalendarFlagFile = "database/vizualizeaza.txt";
 

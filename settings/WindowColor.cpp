@@ -1,6 +1,6 @@
-#include "WindowColor.h"
+#include "settings/WindowColor.h"
 
-#include "LineFile.h"
+#include "store/LineFile.h"
 
 TColor ReadWindowColor(FileSystem& fileSystem) {
     TLineFile file(kOptionsFile, fileSystem);

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "FileSystem.h"
+#include "store/FileSystem.h"
 
 // 0 to 0x00FFFFFF: an RGB colour, red in the low byte, then green, then blue. A negative value
 // (top bit set) names a system colour by its index in the low 8 bits.

@@ -1,4 +1,4 @@
-#include "FileSystem.h"
+#include "store/FileSystem.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

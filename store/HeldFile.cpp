@@ -1,4 +1,4 @@
-#include "HeldFile.h"
+#include "store/HeldFile.h"
 
 #include <utility>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "FileSystem.h"
+#include "store/FileSystem.h"
 
 class HeldFile {
   public:

@@ -19,8 +19,12 @@ class EInOutError : public std::runtime_error {
     int m_code;
 };
 
-// The line-file layer's own codes, used when a handle is used in the wrong state, a number
-// cannot be read, or a text to be stored holds a control character.
+// The line-file layer's own codes: a read past the end, a write that did not fit, a handle used
+// in the wrong state, a number that cannot be read, and a text to be stored that holds a control
+// character. The first two are not raised today but keep their messages for a file layer that
+// reports them.
+inline constexpr int kErrorReadBeyondEnd = 100;
+inline constexpr int kErrorDiskWriteFailed = 101;
 inline constexpr int kErrorCloseWhenClosed = 103;
 inline constexpr int kErrorNotOpenForReading = 104;
 inline constexpr int kErrorNotOpenForWriting = 105;

@@ -1,4 +1,4 @@
-#include "LineFile.h"
+#include "store/LineFile.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "InOutError.h"
+#include "store/InOutError.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "FileSystem.h"
+#include "store/FileSystem.h"
 
 class TLineFile {
   public:

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "FixedText.h"
+#include "store/FixedText.h"
 
 inline constexpr std::size_t FieldWidth = 25;
 

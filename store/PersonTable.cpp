@@ -1,10 +1,10 @@
-#include "PersonTable.h"
+#include "store/PersonTable.h"
 
 #include <string>
 
-#include "InOutError.h"
-#include "LineFile.h"
-#include "RollbackJournal.h"
+#include "store/InOutError.h"
+#include "store/LineFile.h"
+#include "store/RollbackJournal.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "FileSystem.h"
-#include "PersonRecord.h"
+#include "store/FileSystem.h"
+#include "store/PersonRecord.h"
 
 inline constexpr std::size_t MaxPersons = 500;
 

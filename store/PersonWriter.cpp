@@ -1,4 +1,4 @@
-#include "PersonWriter.h"
+#include "store/PersonWriter.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "HeldFile.h"
-#include "InOutError.h"
-#include "LineFile.h"
-#include "PersonTable.h"
-#include "RollbackJournal.h"
+#include "store/HeldFile.h"
+#include "store/InOutError.h"
+#include "store/LineFile.h"
+#include "store/PersonTable.h"
+#include "store/RollbackJournal.h"
 
 namespace {
 

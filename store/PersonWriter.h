@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "FileSystem.h"
+#include "store/FileSystem.h"
 
 enum class TAddResult { Added, DatabaseFull };
 

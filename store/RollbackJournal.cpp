@@ -1,11 +1,11 @@
-#include "RollbackJournal.h"
+#include "store/RollbackJournal.h"
 
 #include <charconv>
 #include <cstdio>
 #include <utility>
 
-#include "InOutError.h"
-#include "PersonTable.h"
+#include "store/InOutError.h"
+#include "store/PersonTable.h"
 
 namespace {
 

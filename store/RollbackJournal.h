@@ -23,8 +23,8 @@
 #include <string_view>
 #include <vector>
 
-#include "FileSystem.h"
-#include "HeldFile.h"
+#include "store/FileSystem.h"
+#include "store/HeldFile.h"
 
 inline constexpr const char* kJournalFile = "database/rollback.journal";
 

@@ -1,14 +1,14 @@
-#include "About.h"
+#include "ui/About.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <memory>
 
-#include "Artwork.h"
-#include "Bevel.h"
-#include "Fonts.h"
-#include "Placement.h"
+#include "ui/Artwork.h"
+#include "ui/Fonts.h"
+#include "ui/controls/Bevel.h"
+#include "ui/controls/Placement.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "Application.h"
+#include "ui/Application.h"
 
 #include <QApplication>
 #include <QStyleFactory>
 
-#include "AppTitle.h"
+#include "ui/AppTitle.h"
 
 void SetUpApplication(QApplication& application) {
     const QString title = ApplicationTitle(QCoreApplication::applicationFilePath());

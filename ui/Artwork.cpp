@@ -1,6 +1,6 @@
-#include "Artwork.h"
+#include "ui/Artwork.h"
 
-#include "EmbeddedPictures.h"
+#include "ui/EmbeddedPictures.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "ColorChooser.h"
+#include "ui/ColorChooser.h"
 
-#include "ColorDialog.h"
+#include "ui/controls/ColorDialog.h"
 
 bool TQtColorChooser::Execute(TColorDialog& dialog, QWidget* parent) {
     return dialog.Execute(parent);

@@ -7,6 +7,12 @@
 
 class QWidget;
 
+// The captions of the boxes: the plain message and the error report bear the application
+// title, the other two a fixed word.
+QString MessageCaption();
+inline constexpr const char* kConfirmCaption = "Confirm";
+inline constexpr const char* kInformCaption = "Information";
+
 class TMessageBoxes {
   public:
     virtual ~TMessageBoxes() = default;

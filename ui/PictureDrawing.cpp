@@ -1,6 +1,7 @@
-#include "PictureDrawing.h"
+#include "ui/PictureDrawing.h"
 
-#include "Fonts.h"
+#include "ui/Fonts.h"
+#include "ui/Palette.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -14,28 +15,6 @@
 #include <initializer_list>
 
 namespace {
-
-// The sixteen colours of the standard VGA palette, under their HTML names.
-namespace Vga {
-constexpr QRgb Black = 0xff000000;
-constexpr QRgb Maroon = 0xff800000;
-constexpr QRgb Green = 0xff008000;
-constexpr QRgb Olive = 0xff808000;
-constexpr QRgb Navy = 0xff000080;
-constexpr QRgb Purple = 0xff800080;
-constexpr QRgb Teal = 0xff008080;
-constexpr QRgb Silver = 0xffc0c0c0;
-constexpr QRgb Gray = 0xff808080;
-constexpr QRgb Red = 0xffff0000;
-constexpr QRgb Lime = 0xff00ff00;
-constexpr QRgb Yellow = 0xffffff00;
-constexpr QRgb Blue = 0xff0000ff;
-constexpr QRgb Fuchsia = 0xffff00ff;
-constexpr QRgb Aqua = 0xff00ffff;
-constexpr QRgb White = 0xffffffff;
-const QList<QRgb> Table = {Black, Maroon, Green, Olive,  Navy, Purple,  Teal, Silver,
-                           Gray,  Red,    Lime,  Yellow, Blue, Fuchsia, Aqua, White};
-}  // namespace Vga
 
 // The colours of the address book: the 16-colour pictures use VGA colours, the others softer
 // ones.

@@ -10,7 +10,7 @@
 
 #include <QImage>
 
-#include "EmbeddedPictures.h"
+#include "ui/EmbeddedPictures.h"
 
 namespace PictureDrawing {
 

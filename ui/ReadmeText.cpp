@@ -1,4 +1,4 @@
-#include "ReadmeText.h"
+#include "ui/ReadmeText.h"
 
 const QStringList& ReadmeLines() {
     static const QStringList lines = {

@@ -8,11 +8,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "About.h"
-#include "Application.h"
-#include "BevelPanel.h"
-#include "StatusBar.h"
-#include "Unit1.h"
+#include "ui/About.h"
+#include "ui/Application.h"
+#include "ui/Unit1.h"
+#include "ui/controls/BevelPanel.h"
+#include "ui/controls/StatusBar.h"
 
 namespace {
 

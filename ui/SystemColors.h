@@ -8,7 +8,7 @@
 #include <QPalette>
 #include <cstdint>
 
-#include "WindowColor.h"
+#include "settings/WindowColor.h"
 
 // 0 to 16777215: that RGB colour, red in the low byte. A negative value: the palette's colour
 // for the system colour index in the low 8 bits; an index the table does not know paints as

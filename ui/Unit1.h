@@ -1,25 +1,26 @@
 #pragma once
-// The main window: every control the user works with, laid out at fixed places, the menu, the
-// tool buttons, the status bar with its clock, the calendar, the hidden media player and the
-// three timers. Every event handler runs through one wrapper that reports what it raises, so
-// no handler catches errors itself. The work behind the handlers lives in the plain libraries;
-// the handlers call it and set the widgets.
+// The main window: every control the user works with at its fixed place, the menu, the tool
+// buttons, the status bar with its clock, the calendar, the hidden media player and the three
+// timers, all made from the rows of Form1Layout.h (by Form1Build.cpp). Every event handler runs
+// through one wrapper that reports what it raises, so no handler catches errors itself. The
+// work behind the handlers lives in the plain libraries; the handlers call it and set the
+// widgets.
 
 #include <QMainWindow>
 #include <QSet>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "AudioDevice.h"
-#include "ColorChooser.h"
-#include "FileSystem.h"
-#include "LongTimeFormat.h"
-#include "MediaPlayer.h"
-#include "MessageBoxes.h"
-#include "PersonTable.h"
-#include "ResultTable.h"
+#include "clock/LongTimeFormat.h"
+#include "media/MediaPlayer.h"
+#include "search/ResultTable.h"
+#include "store/PersonTable.h"
+#include "ui/Form1Layout.h"
+#include "ui/FormServices.h"
+#include "ui/MessageBoxes.h"
 
 class QGroupBox;
 class QLabel;
@@ -38,17 +39,6 @@ class TMonthCalendar;
 class TSimpleComboBox;
 class TStatusBar;
 
-// What the window works through and a test may replace: the sound device, the message boxes,
-// the colour chooser, where the clock's time settings come from, and the file layer under the
-// person and settings files. Whatever is left empty is the real one.
-struct TFormServices {
-    std::unique_ptr<AudioDevice> Audio;
-    std::unique_ptr<TMessageBoxes> Boxes;
-    std::unique_ptr<TColorChooser> ColorChooser;
-    std::function<TLongTimeFormat()> TimeFormat;
-    FileSystem* Files = nullptr;
-};
-
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
@@ -63,7 +53,7 @@ class TForm1 : public QMainWindow {
 
     // The area under the menu bar, which holds every control of the window.
     QWidget* ClientArea() const { return m_client; }
-    TMessageBoxes& MessageBoxes() const { return *m_boxes; }
+    TMessageBoxes& MessageBoxes() const { return *m_services.Boxes; }
     TMediaPlayer& Player() const;
     // The matches of the latest search or listing.
     const ResultTable& Results() const { return m_results; }
@@ -76,14 +66,8 @@ class TForm1 : public QMainWindow {
     // Plays one sound file of the wavfiles folder; `display` is panel1 or not set.
     void PlayCue(std::string_view fileName, QWidget* display = nullptr);
 
-    // A text box's text as the files store it, and bytes from the files shown in a text box.
-    static std::string StoredText(const QLineEdit* box);
-    static void ShowStored(QLineEdit* box, std::string_view bytes);
-
-    // Reads the time settings of the user's locale again, from where they are taken: the C
-    // library's locale unless a test says otherwise.
+    // Reads the time settings of the user's locale again, from the services' time format.
     void ReadTimeFormat();
-    void SetTimeFormatSource(std::function<TLongTimeFormat()> source);
 
     // The components, under their names.
     TBevel* Bevel1;
@@ -92,9 +76,19 @@ class TForm1 : public QMainWindow {
         *SpeedButton10, *SpeedButton4;
     TStatusBar* StatusBar1;
 
+    // The control groups, one slot for each field of a person in the files' order (surname,
+    // given name, phone, mail): the add panel's captions and boxes, the results panel's.
+    std::array<QLabel*, kFieldCount> AddCaptions{};
+    std::array<QLineEdit*, kFieldCount> AddBoxes{};
+    std::array<QLabel*, kFieldCount> ResultCaptions{};
+    std::array<QLineEdit*, kFieldCount> ResultBoxes{};
+
     TBevelPanel* panel1;
-    QLabel *label1, *Label2, *Label3, *Label4, *Label5;
-    QLineEdit *Edit1, *Edit2, *Edit3, *Edit4;
+    QLabel* label1;
+    QLabel *&Label2 = AddCaptions[0], *&Label3 = AddCaptions[1], *&Label4 = AddCaptions[2],
+           *&Label5 = AddCaptions[3];
+    QLineEdit *&Edit1 = AddBoxes[0], *&Edit2 = AddBoxes[1], *&Edit3 = AddBoxes[2],
+              *&Edit4 = AddBoxes[3];
     QPushButton* Button1;
 
     TBevelPanel* Panel3;
@@ -114,9 +108,11 @@ class TForm1 : public QMainWindow {
     QLabel* Label11;
     TSimpleComboBox* ComboBox1;
     TBevelPanel* Panel2;
-    QLabel *Label14, *Label6, *Label10, *Label12;
+    QLabel *&Label14 = ResultCaptions[0], *&Label6 = ResultCaptions[1],
+           *&Label10 = ResultCaptions[2], *&Label12 = ResultCaptions[3];
     QLabel* Image2;
-    QLineEdit *Edit6, *Edit7, *Edit8, *Edit9;
+    QLineEdit *&Edit6 = ResultBoxes[0], *&Edit7 = ResultBoxes[1], *&Edit8 = ResultBoxes[2],
+              *&Edit9 = ResultBoxes[3];
     QPushButton* Button2;
 
     TBevelPanel* Panel6;
@@ -189,12 +185,12 @@ class TForm1 : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void CreateControls();
-    void CreateAddPanel();
-    void CreateErasePanel();
-    void CreateSearchBox();
-    void CreateResultsPanel();
-    void CreateReadmePanel();
+    // The builders, which make the window from the rows of Form1Layout.h.
+    void CreateControls(std::unique_ptr<AudioDevice> audio);
+    QWidget* CreateControl(const TControlRow& row, QWidget* parent,
+                           std::unique_ptr<AudioDevice>& audio);
+    void FitSearchPrompt();
+    static void SetBackground(QWidget* control, const QColor& color);
     void CreateMenu();
     void CreateTimers();
     void ArrangeStacking();
@@ -210,9 +206,7 @@ class TForm1 : public QMainWindow {
     void ShowResult(const TPersonRecord& person);
 
     QWidget* m_client;
-    std::unique_ptr<TMessageBoxes> m_boxes;
-    std::unique_ptr<TColorChooser> m_colorChooser;
-    std::function<TLongTimeFormat()> m_timeFormatSource;
+    TFormServices m_services;  // the audio device has gone to the media player
     FileSystem& m_files;
     PersonTable m_persons;
     ResultTable m_results;

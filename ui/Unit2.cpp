@@ -1,9 +1,9 @@
-#include "Unit2.h"
+#include "ui/Unit2.h"
 
 #include <QPushButton>
 
-#include "Bevel.h"
-#include "Fonts.h"
+#include "ui/Fonts.h"
+#include "ui/controls/Bevel.h"
 
 TOKBottomDlg::TOKBottomDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("OKBottomDlg");

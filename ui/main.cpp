@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Application.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "ui/Application.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
 
 namespace {
 
@@ -33,7 +33,10 @@ int main(int argc, char** argv) {
     QApplication application(qtArgc, qtArgv);
     SetUpApplication(application);
 
-    TForm1 Form1;
+    // Tests that drive the program from outside read the boxes it shows from this file.
+    TFormServices services;
+    services.MessageLog = qEnvironmentVariable("QUILLO_MESSAGE_LOG");
+    TForm1 Form1(std::move(services));
     TOKBottomDlg OKBottomDlg;
     Form1.show();
     return application.exec();

@@ -1,4 +1,4 @@
-#include "FirstDrawing.h"
+#include "bench/startup/FirstDrawing.h"
 
 #include <poll.h>
 #include <unistd.h>

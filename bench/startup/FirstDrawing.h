@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ChildProcess.h"
+#include "tests/e2e/ChildProcess.h"
 
 struct _XDisplay;
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "PersonTable.h"
+#include "store/PersonTable.h"
 
 namespace bench {
 

@@ -5,9 +5,9 @@
 #include <iostream>
 #include <string>
 
-#include "CueFiles.h"
-#include "CueSounds.h"
-#include "WaveFile.h"
+#include "media/CueFiles.h"
+#include "media/CueSounds.h"
+#include "media/WaveFile.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

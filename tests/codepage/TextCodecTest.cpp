@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "TextCodec.h"
+#include "codepage/TextCodec.h"
 
 namespace {
 

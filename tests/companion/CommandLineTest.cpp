@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "ExitCodes.h"
-#include "PersonFiles.h"
-#include "RunQuillo.h"
-#include "TempFolder.h"
+#include "companion/ExitCodes.h"
+#include "tests/companion/RunQuillo.h"
+#include "tests/support/PersonFiles.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

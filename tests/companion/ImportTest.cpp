@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "ExitCodes.h"
-#include "FaultyFileSystem.h"
-#include "LineFile.h"
-#include "PersonFiles.h"
-#include "PersonTable.h"
-#include "RunQuillo.h"
-#include "TempFolder.h"
+#include "companion/ExitCodes.h"
+#include "store/LineFile.h"
+#include "store/PersonTable.h"
+#include "tests/companion/RunQuillo.h"
+#include "tests/support/FaultyFileSystem.h"
+#include "tests/support/PersonFiles.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Companion.h"
-#include "FileSystem.h"
+#include "companion/Companion.h"
+#include "store/FileSystem.h"
 
 struct QuilloRun {
     int code = -1;

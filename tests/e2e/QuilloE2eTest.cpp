@@ -11,65 +11,60 @@
 #include <string>
 #include <vector>
 
-#include "QuilloSession.h"
+#include "tests/e2e/QuilloSession.h"
+#include "ui/Form1Layout.h"
+#include "ui/controls/Bevel.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// Places in the client area, from the window's layout.
+// Places in the client area, from the window's own table of controls.
 struct Point {
     int x, y;
 };
-// The middle of a control given by its place and size inside a parent whose client area
-// starts at `origin`.
-constexpr Point Middle(Point origin, int x, int y, int width, int height) {
-    return {origin.x + x + width / 2, origin.y + y + height / 2};
+// The middle of a control.
+Point MiddleOf(const char* control) {
+    const TPlace place = PlaceInClientArea(control);
+    return {place.x + place.width / 2, place.y + place.height / 2};
 }
-constexpr Point kClient{0, 0};
-// Where the panels' own places start: inside the 2 px sunken edge of those that have one.
-constexpr Point kAddPanel{184 + 2, 64 + 2};
-constexpr Point kErasePanel{192, 144};
-constexpr Point kSearchBox{224, 128};
-constexpr Point kResultsPanel{144 + 2, 96 + 2};
-constexpr Point kPersonPanel{kResultsPanel.x + 208, kResultsPanel.y + 72};
-constexpr Point kReadmePanel{168 + 2, 48 + 2};
+// A point at (dx, dy) from where a control's own area starts: inside the sunken edge of a
+// panel that has one.
+Point Inside(const char* control, int dx, int dy) {
+    const TPlace place = PlaceInClientArea(control);
+    const int edge = ControlRowOf(control)->look.sunkenEdge ? SunkenEdgeWidth : 0;
+    return {place.x + edge + dx, place.y + edge + dy};
+}
 
-constexpr Point kAddToolButton = Middle(kClient, 8, 16, 25, 25);
-constexpr Point kEraseToolButton = Middle(kClient, 32, 16, 25, 25);
-constexpr Point kSurnameToolButton = Middle(kClient, 64, 16, 25, 25);
-constexpr Point kListToolButton = Middle(kClient, 120, 16, 25, 25);
-constexpr Point kCalendarToolButton = Middle(kClient, 144, 16, 25, 25);
-constexpr Point kExitToolButton = Middle(kClient, 176, 16, 25, 25);
+const Point kAddToolButton = MiddleOf("SpeedButton1");
+const Point kEraseToolButton = MiddleOf("SpeedButton2");
+const Point kSurnameToolButton = MiddleOf("SpeedButton3");
+const Point kListToolButton = MiddleOf("SpeedButton7");
+const Point kCalendarToolButton = MiddleOf("SpeedButton10");
+const Point kExitToolButton = MiddleOf("SpeedButton4");
 constexpr Point kEmptyClientArea{300, 300};
-// Edit5 and Button7, the surname search's Ok.
-constexpr Point kSearchInput = Middle(kSearchBox, 64, 64, 129, 46);
-constexpr Point kSearchOk = Middle(kSearchBox, 216, 112, 49, 33);
-// Edit1 to Edit4 and Button1.
-constexpr Point kAddBoxes[] = {
-    Middle(kAddPanel, 144, 48, 129, 28), Middle(kAddPanel, 144, 96, 129, 28),
-    Middle(kAddPanel, 144, 144, 129, 28), Middle(kAddPanel, 144, 192, 129, 28)};
-constexpr Point kAddOk = Middle(kAddPanel, 168, 240, 65, 49);
-// "Da" (Button4) and "Nu" (Button3).
-constexpr Point kEraseYes = Middle(kErasePanel, 104, 72, 49, 41);
-constexpr Point kEraseNo = Middle(kErasePanel, 152, 72, 49, 41);
-// Edit6 to Edit9, the top entry of ComboBox1's list (below its text field) and Button2.
-constexpr Point kResultBoxes[] = {
-    Middle(kPersonPanel, 112, 24, 97, 28), Middle(kPersonPanel, 112, 64, 97, 28),
-    Middle(kPersonPanel, 112, 104, 97, 28), Middle(kPersonPanel, 112, 144, 97, 28)};
-constexpr Point kTopListEntry{kResultsPanel.x + 24 + 50, kResultsPanel.y + 72 + 34};
-constexpr Point kResultsOk = Middle(kResultsPanel, 368, 288, 41, 33);
-// Button8.
-constexpr Point kReadmeOk = Middle(kReadmePanel, 400, 352, 41, 33);
+// The search box and the surname search's Ok.
+const Point kSearchInput = MiddleOf("Edit5");
+const Point kSearchOk = MiddleOf("Button7");
+// The add panel's four boxes and its Ok.
+const Point kAddBoxes[] = {MiddleOf("Edit1"), MiddleOf("Edit2"), MiddleOf("Edit3"),
+                           MiddleOf("Edit4")};
+const Point kAddOk = MiddleOf("Button1");
+// "Da" and "Nu".
+const Point kEraseYes = MiddleOf("Button4");
+const Point kEraseNo = MiddleOf("Button3");
+// The result boxes, the top entry of the result list (below its text field) and the Ok.
+const Point kResultBoxes[] = {MiddleOf("Edit6"), MiddleOf("Edit7"), MiddleOf("Edit8"),
+                              MiddleOf("Edit9")};
+const Point kTopListEntry = Inside("ComboBox1", 50, 34);
+const Point kResultsOk = MiddleOf("Button2");
+const Point kReadmeOk = MiddleOf("Button8");
 // A point of each panel's own surface that none of its controls covers.
-constexpr Point kAddPanelSurface{kAddPanel.x + 40, kAddPanel.y + 290};
-constexpr Point kErasePanelSurface{kErasePanel.x + 20, kErasePanel.y + 130};
-constexpr Point kResultsPanelSurface{kResultsPanel.x + 8, kResultsPanel.y + 300};
-constexpr Point kReadmePanelSurface{kReadmePanel.x + 15, kReadmePanel.y + 200};
-struct Area {
-    int x, y, width, height;
-};
-constexpr Area kCalendar{576, 8, 185, 225};
+const Point kAddPanelSurface = Inside("panel1", 40, 290);
+const Point kErasePanelSurface = Inside("Panel3", 20, 130);
+const Point kResultsPanelSurface = Inside("Panel5", 8, 300);
+const Point kReadmePanelSurface = Inside("Panel6", 15, 200);
+const TPlace kCalendar = PlaceInClientArea("Calendar1");
 constexpr std::uint32_t kMaroon = 0x800000;
 
 const char* const kPersonFiles[] = {"database/nume.txt", "database/prenume.txt",

@@ -1,4 +1,4 @@
-#include "QuilloSession.h"
+#include "tests/e2e/QuilloSession.h"
 
 #include <sys/stat.h>
 

@@ -16,16 +16,18 @@
 #include <string_view>
 #include <vector>
 
-#include "ChildProcess.h"
-#include "TempFolder.h"
-#include "XObserver.h"
-#include "XServer.h"
-#include "Xdotool.h"
+#include "tests/e2e/ChildProcess.h"
+#include "tests/e2e/XObserver.h"
+#include "tests/e2e/XServer.h"
+#include "tests/e2e/Xdotool.h"
+#include "tests/support/TempFolder.h"
+#include "ui/Form1Layout.h"
 
 class QuilloSession {
   public:
-    static constexpr int kClientWidth = 770;
-    static constexpr int kClientHeight = 541;
+    // The window's client area, from its own table.
+    static constexpr int kClientWidth = ::kClientWidth;
+    static constexpr int kClientHeight = ::kClientHeight;
     static constexpr auto kPatience = std::chrono::seconds(8);
 
     QuilloSession();

@@ -1,4 +1,4 @@
-#include "XObserver.h"
+#include "tests/e2e/XObserver.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

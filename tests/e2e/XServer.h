@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "ChildProcess.h"
+#include "tests/e2e/ChildProcess.h"
 
 class XServer {
   public:

@@ -1,10 +1,10 @@
-#include "Xdotool.h"
+#include "tests/e2e/Xdotool.h"
 
 #include <chrono>
 #include <cstdio>
 #include <stdexcept>
 
-#include "ChildProcess.h"
+#include "tests/e2e/ChildProcess.h"
 
 void Xdotool::Run(const std::vector<std::string>& arguments) const {
     ChildProcess::Options options;

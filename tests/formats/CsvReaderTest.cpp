@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "CsvReader.h"
-#include "PersonText.h"
+#include "formats/CsvReader.h"
+#include "tests/formats/PersonText.h"
 
 namespace {
 

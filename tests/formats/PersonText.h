@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ImportedPerson.h"
+#include "formats/ImportedPerson.h"
 
 struct PersonText {
     std::array<std::string, kFieldCount> fields;

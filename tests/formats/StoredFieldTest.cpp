@@ -5,7 +5,7 @@
 #include <QString>
 #include <string>
 
-#include "StoredField.h"
+#include "formats/StoredField.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "PersonText.h"
-#include "VCardReader.h"
+#include "formats/VCardReader.h"
+#include "tests/formats/PersonText.h"
 
 namespace {
 

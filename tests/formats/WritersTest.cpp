@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "CsvReader.h"
-#include "CsvWriter.h"
-#include "PersonText.h"
-#include "VCardReader.h"
-#include "VCardWriter.h"
+#include "codepage/TextCodec.h"
+#include "formats/CsvReader.h"
+#include "formats/CsvWriter.h"
+#include "formats/VCardReader.h"
+#include "formats/VCardWriter.h"
+#include "tests/formats/PersonText.h"
 
 namespace {
 
@@ -103,6 +104,85 @@ TEST(WritersTest, WhatIsWrittenReadsBackAsTheSamePersons) {
     EXPECT_EQ(TextOf(VCardReader::Read(VCardWriter::Write(persons, VCardWriter::Version::V4))),
               expected);
     EXPECT_EQ(TextOf(CsvReader::Read(CsvWriter::Write(persons)).persons), expected);
+}
+
+// The person files' bytes are written as the UTF-8 of their characters: what the writers make
+// of the stored bytes is what they make of the same text in UTF-8, escapes and folds included,
+// also where a fold falls at a character of two or three octets.
+TEST(WritersTest, StoredBytesAreWrittenAsTheirTextInUtf8) {
+    const std::string breves(25, '\xE3');  // a with breve: two octets each
+    const std::vector<std::vector<std::string>> kStored = {
+        {"\xDE\xE3ranu",
+         "\xAA"
+         "tefan",
+         "+40 721", "s@x.ro"},
+        {std::string("x").append(breves), breves, "", ""},
+        {std::string("xx").append(breves, 2), std::string("x").append(breves, 1), "0721", "a@x.ro"},
+        {std::string(25, '\x80'), "", "", ""},  // the euro sign: three octets each
+        {std::string(25, ','), std::string(25, ';'), std::string(25, '\\'), "a\nb\rc"},
+        {"", "", std::string("\"").append(breves, 1), std::string(25, '"')},
+        {"  ", " ", "\x98\x81", ""},
+        {"", "", "", ""},
+    };
+    std::vector<std::string> texts;  // kept alive for the views below
+    for (const std::vector<std::string>& person : kStored) {
+        for (const std::string& field : person) {
+            texts.push_back(TextCodec::ToScreen(field).toStdString());
+        }
+    }
+    std::vector<ExportedPerson> stored;
+    std::vector<ExportedPerson> utf8;
+    for (std::size_t k = 0; k < kStored.size(); ++k) {
+        stored.push_back({kStored[k][0], kStored[k][1], kStored[k][2], kStored[k][3]});
+        utf8.push_back({texts[4 * k], texts[4 * k + 1], texts[4 * k + 2], texts[4 * k + 3]});
+    }
+    for (const VCardWriter::Version version :
+         {VCardWriter::Version::V3, VCardWriter::Version::V4}) {
+        EXPECT_EQ(VCardWriter::Write(stored, version, FieldEncoding::CodePage),
+                  VCardWriter::Write(utf8, version, FieldEncoding::Utf8));
+    }
+    EXPECT_EQ(CsvWriter::Write(stored, FieldEncoding::CodePage),
+              CsvWriter::Write(utf8, FieldEncoding::Utf8));
+}
+
+// Many persons make a file that is handed out in several parts; joined, they are every card and
+// row in order, as each person alone is written.
+TEST(WritersTest, AFileHandedOutInPartsHoldsEveryPersonInOrder) {
+    std::vector<std::string> texts;
+    for (int k = 0; k < 600; ++k) {
+        texts.push_back("Nume" + std::to_string(k) + (k % 7 == 0 ? ", Jr." : ""));
+        texts.push_back(
+            std::string(static_cast<std::size_t>(k % 26), static_cast<char>('a' + k % 26)));
+    }
+    std::vector<ExportedPerson> persons;
+    for (std::size_t k = 0; k < texts.size(); k += 2) {
+        persons.push_back({texts[k], texts[k + 1], texts[k], ""});
+    }
+    const std::string header = CsvWriter::Write({});
+    std::string eachAlone;
+    std::string rowsAlone = header;
+    for (const ExportedPerson& person : persons) {
+        eachAlone += VCardWriter::Write({person}, VCardWriter::Version::V3);
+        rowsAlone += CsvWriter::Write({person}).substr(header.size());
+    }
+    std::vector<std::string> parts;
+    const OutputSink keep = [&parts](std::string_view part) { parts.emplace_back(part); };
+    VCardWriter::Write(persons, VCardWriter::Version::V3, FieldEncoding::Utf8, keep);
+    EXPECT_GT(parts.size(), 2u);
+    std::string joined;
+    for (const std::string& part : parts) {
+        joined += part;
+    }
+    EXPECT_EQ(joined, eachAlone);
+
+    parts.clear();
+    CsvWriter::Write(persons, FieldEncoding::Utf8, keep);
+    EXPECT_GT(parts.size(), 1u);
+    joined.clear();
+    for (const std::string& part : parts) {
+        joined += part;
+    }
+    EXPECT_EQ(joined, rowsAlone);
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "AppTitle.h"
-#include "Unit1.h"
+#include "ui/AppTitle.h"
+#include "ui/Unit1.h"
 
 namespace {
 

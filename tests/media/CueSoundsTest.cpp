@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "CueFiles.h"
-#include "CueSounds.h"
-#include "WaveFile.h"
+#include "media/CueFiles.h"
+#include "media/CueSounds.h"
+#include "media/WaveFile.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ LoadedWave LoadWithSdl(const std::string& path) {
     return wave;
 }
 
-TEST(CueSoundsTest, the_built_cue_files_are_short_distinct_16_bit_mono_sounds) {
+TEST(CueSoundsTest, TheBuiltCueFilesAreShortDistinct16BitMonoSounds) {
     std::vector<std::vector<std::int16_t>> seen;
     for (const std::string_view cue : kCueFiles) {
         const auto path =
@@ -71,12 +71,12 @@ TEST(CueSoundsTest, the_built_cue_files_are_short_distinct_16_bit_mono_sounds) {
     }
 }
 
-TEST(CueSoundsTest, a_name_that_is_not_a_cue_gives_no_sound) {
+TEST(CueSoundsTest, ANameThatIsNotACueGivesNoSound) {
     EXPECT_TRUE(SynthesiseCue("wavfiles/unknown.wav").empty());
     EXPECT_FALSE(SynthesiseCue("glass.wav").empty()) << "the bare file name names the cue too";
 }
 
-TEST(WaveFileTest, the_header_describes_16_bit_mono_pcm_in_little_endian_order) {
+TEST(WaveFileTest, TheHeaderDescribes16BitMonoPcmInLittleEndianOrder) {
     const std::int16_t samples[] = {0x1234, -2};
     const std::string expected(
         "RIFF\x28\x00\x00\x00WAVE"
@@ -86,7 +86,7 @@ TEST(WaveFileTest, the_header_describes_16_bit_mono_pcm_in_little_endian_order) 
     EXPECT_EQ(EncodeWave(samples, 22050), expected);
 }
 
-TEST(WaveFileTest, sdl_reads_back_the_samples_it_was_given) {
+TEST(WaveFileTest, SdlReadsBackTheSamplesItWasGiven) {
     const std::vector<std::int16_t> samples = {0, 1, -1, 32767, -32768, 1234};
     const std::string bytes = EncodeWave(samples, 8000);
     SDL_AudioSpec format{};

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "CueFiles.h"
-#include "MCIDeviceError.h"
-#include "MediaPlayer.h"
+#include "media/CueFiles.h"
+#include "media/MCIDeviceError.h"
+#include "media/MediaPlayer.h"
 
 void PrintTo(TPlayOutcome outcome, std::ostream* out) {
     const char* names[] = {"None", "Successful", "Aborted"};
@@ -78,7 +78,7 @@ using Journal = std::vector<std::string>;
 const std::string kGlass(kCueGlass);
 const std::string kRicochet(kCueRicochet);
 
-TEST_F(MediaPlayerTest, each_cue_closes_the_previous_device_before_opening_its_own) {
+TEST_F(MediaPlayerTest, EachCueClosesThePreviousDeviceBeforeOpeningItsOwn) {
     auto player = MakePlayer();
     player->PlayCue(kCueGlass);
     player->PlayCue(kCueRicochet);
@@ -94,7 +94,7 @@ TEST_F(MediaPlayerTest, each_cue_closes_the_previous_device_before_opening_its_o
     EXPECT_EQ(m_script.Journal.back(), "close 2");
 }
 
-TEST_F(MediaPlayerTest, nothing_is_open_before_the_first_cue_and_nothing_is_closed_at_the_end) {
+TEST_F(MediaPlayerTest, NothingIsOpenBeforeTheFirstCueAndNothingIsClosedAtTheEnd) {
     auto player = MakePlayer();
     EXPECT_FALSE(player->IsOpen());
     EXPECT_EQ(player->DeviceId(), 0u);
@@ -103,7 +103,7 @@ TEST_F(MediaPlayerTest, nothing_is_open_before_the_first_cue_and_nothing_is_clos
     EXPECT_EQ(m_script.Journal, Journal{});
 }
 
-TEST_F(MediaPlayerTest, a_display_is_kept_until_a_cue_sets_another) {
+TEST_F(MediaPlayerTest, ADisplayIsKeptUntilACueSetsAnother) {
     const int panel1 = 0, otherPanel = 0;
     struct Step {
         const void* Given;
@@ -120,7 +120,7 @@ TEST_F(MediaPlayerTest, a_display_is_kept_until_a_cue_sets_another) {
     }
 }
 
-TEST_F(MediaPlayerTest, a_failed_open_raises_the_sound_systems_text_and_leaves_no_device_open) {
+TEST_F(MediaPlayerTest, AFailedOpenRaisesTheSoundSystemsTextAndLeavesNoDeviceOpen) {
     struct Case {
         const char* Name;
         std::string BackEndText;
@@ -156,7 +156,7 @@ TEST_F(MediaPlayerTest, a_failed_open_raises_the_sound_systems_text_and_leaves_n
     }
 }
 
-TEST_F(MediaPlayerTest, a_cue_after_a_failed_one_opens_without_closing_anything) {
+TEST_F(MediaPlayerTest, ACueAfterAFailedOneOpensWithoutClosingAnything) {
     m_script.OpenFailures[kGlass] = {kFakeOpenError, "Couldn't open wavfiles/glass.wav"};
     auto player = MakePlayer();
     EXPECT_THROW(player->PlayCue(kCueGlass), EMCIDeviceError);
@@ -167,7 +167,7 @@ TEST_F(MediaPlayerTest, a_cue_after_a_failed_one_opens_without_closing_anything)
     EXPECT_EQ(player->LastError(), 0);
 }
 
-TEST_F(MediaPlayerTest, a_refused_play_is_recorded_and_not_raised) {
+TEST_F(MediaPlayerTest, ARefusedPlayIsRecordedAndNotRaised) {
     m_script.PlayAnswer = {kFakePlayError, "The device is busy"};
     auto player = MakePlayer();
     EXPECT_NO_THROW(player->PlayCue(kCueGlass));
@@ -176,7 +176,7 @@ TEST_F(MediaPlayerTest, a_refused_play_is_recorded_and_not_raised) {
     EXPECT_EQ(player->LastError(), kFakePlayError);
 }
 
-TEST_F(MediaPlayerTest, a_refused_close_is_recorded_and_the_open_goes_on) {
+TEST_F(MediaPlayerTest, ARefusedCloseIsRecordedAndTheOpenGoesOn) {
     auto player = MakePlayer();
     player->PlayCue(kCueGlass);
     m_script.CloseAnswer = {kFakeCloseError, "The device cannot be closed"};
@@ -187,7 +187,7 @@ TEST_F(MediaPlayerTest, a_refused_close_is_recorded_and_the_open_goes_on) {
     EXPECT_EQ(player->DeviceId(), 2u);
 }
 
-TEST_F(MediaPlayerTest, the_outcome_of_a_sound_is_recorded_when_it_ends_or_is_cut_off) {
+TEST_F(MediaPlayerTest, TheOutcomeOfASoundIsRecordedWhenItEndsOrIsCutOff) {
     auto player = MakePlayer();
     player->PlayCue(kCueGlass);
     player->CheckPlayEnded();

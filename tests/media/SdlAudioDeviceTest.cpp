@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -22,13 +23,13 @@
 #include <thread>
 #include <vector>
 
-#include "CueFiles.h"
-#include "CueSounds.h"
-#include "MCIDeviceError.h"
-#include "MediaPlayer.h"
-#include "SdlAudioDevice.h"
-#include "TempFolder.h"
-#include "WaveFile.h"
+#include "media/CueFiles.h"
+#include "media/CueSounds.h"
+#include "media/MCIDeviceError.h"
+#include "media/MediaPlayer.h"
+#include "media/SdlAudioDevice.h"
+#include "media/WaveFile.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ bool WaitForEnd(TMediaPlayer& player) {
     return false;
 }
 
-TEST(SdlAudioDeviceTest, files_that_cannot_be_opened_raise_sdls_text) {
+TEST(SdlAudioDeviceTest, FilesThatCannotBeOpenedRaiseSdlsText) {
     struct Case {
         const char* Name;
         std::optional<std::string> Contents;  // none: no file at all
@@ -104,7 +105,7 @@ TEST(SdlAudioDeviceTest, files_that_cannot_be_opened_raise_sdls_text) {
             std::filesystem::create_directories(folder.Path() / kCueGlass);
         }
         folder.Write(std::string(kCueRicochet), CueWave(kCueRicochet));
-        TMediaPlayer player;
+        TMediaPlayer player(std::make_unique<SdlAudioDevice>());
         player.PlayCue(kCueRicochet);  // a cue that works first, so that a device is open
         try {
             player.PlayCue(kCueGlass);
@@ -118,12 +119,12 @@ TEST(SdlAudioDeviceTest, files_that_cannot_be_opened_raise_sdls_text) {
     }
 }
 
-TEST(SdlAudioDeviceTest, a_cue_plays_and_the_next_one_replaces_it) {
+TEST(SdlAudioDeviceTest, ACuePlaysAndTheNextOneReplacesIt) {
     TempFolder folder;
     folder.Write(std::string(kCueGlass), CueWave(kCueGlass));
     folder.Write(std::string(kCueFall2), CueWave(kCueFall2));
 
-    TMediaPlayer player;
+    TMediaPlayer player(std::make_unique<SdlAudioDevice>());
     player.PlayCue(kCueGlass);
     EXPECT_TRUE(player.IsOpen());
     const AudioDeviceId first = player.DeviceId();
@@ -141,7 +142,7 @@ TEST(SdlAudioDeviceTest, a_cue_plays_and_the_next_one_replaces_it) {
 
 // The program must stay stoppable from outside (Ctrl+C, the end signal): starting SDL's sound
 // leaves the signal handlers as they were.
-TEST(SdlAudioDeviceTest, starting_the_sound_system_leaves_the_signals_alone) {
+TEST(SdlAudioDeviceTest, StartingTheSoundSystemLeavesTheSignalsAlone) {
     TempFolder folder;
     folder.Write(std::string(kCueGlass), CueWave(kCueGlass));
     auto handler = [](int signal) {
@@ -151,14 +152,14 @@ TEST(SdlAudioDeviceTest, starting_the_sound_system_leaves_the_signals_alone) {
     };
     const auto termBefore = handler(SIGTERM);
     const auto intBefore = handler(SIGINT);
-    TMediaPlayer player;
+    TMediaPlayer player(std::make_unique<SdlAudioDevice>());
     player.PlayCue(kCueGlass);
     ASSERT_TRUE(player.IsOpen());
     EXPECT_EQ(handler(SIGTERM), termBefore);
     EXPECT_EQ(handler(SIGINT), intBefore);
 }
 
-TEST(SdlAudioDeviceTest, the_device_answers_commands_only_for_the_sound_that_is_open) {
+TEST(SdlAudioDeviceTest, TheDeviceAnswersCommandsOnlyForTheSoundThatIsOpen) {
     TempFolder folder;
     folder.Write(std::string(kCueGlass), CueWave(kCueGlass));
     SdlAudioDevice device;
@@ -176,11 +177,11 @@ TEST(SdlAudioDeviceTest, the_device_answers_commands_only_for_the_sound_that_is_
     EXPECT_EQ(device.Play(opened.Id).Code, kAudioErrorNotOpen);
 }
 
-TEST(SdlAudioDeviceTest, a_sound_system_that_cannot_start_fails_the_open_with_its_text) {
+TEST(SdlAudioDeviceTest, ASoundSystemThatCannotStartFailsTheOpenWithItsText) {
     TempFolder folder;
     folder.Write(std::string(kCueGlass), CueWave(kCueGlass));
     const ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
-    TMediaPlayer player;
+    TMediaPlayer player(std::make_unique<SdlAudioDevice>());
     try {
         player.PlayCue(kCueGlass);
         ADD_FAILURE() << "no error raised";
@@ -191,7 +192,7 @@ TEST(SdlAudioDeviceTest, a_sound_system_that_cannot_start_fails_the_open_with_it
     EXPECT_EQ(player.LastError(), kAudioErrorSubsystem);
 }
 
-TEST(SdlAudioDeviceTest, buffers_hold_about_twelve_milliseconds_at_any_rate) {
+TEST(SdlAudioDeviceTest, BuffersHoldAboutTwelveMillisecondsAtAnyRate) {
     struct Case {
         const char* Name;
         int Rate;
@@ -217,7 +218,7 @@ TEST(SdlAudioDeviceTest, buffers_hold_about_twelve_milliseconds_at_any_rate) {
     }
 }
 
-TEST(SdlAudioDeviceTest, a_higher_rate_never_gets_a_smaller_buffer) {
+TEST(SdlAudioDeviceTest, AHigherRateNeverGetsASmallerBuffer) {
     std::vector<int> rates;
     for (std::int64_t rate = 1; rate <= std::numeric_limits<int>::max(); rate = rate * 5 / 4 + 1) {
         rates.push_back(static_cast<int>(rate));
@@ -283,7 +284,7 @@ class CloseWatch {
 // SDL's close waits for the output's thread, so an output of another format is replaced by
 // opening the new one beside it and closing the old one elsewhere. The disk driver has room for
 // several outputs, like the usual sound servers.
-TEST(SdlAudioDeviceTest, an_output_of_another_format_is_closed_off_the_calling_thread) {
+TEST(SdlAudioDeviceTest, AnOutputOfAnotherFormatIsClosedOffTheCallingThread) {
     TempFolder folder;
     folder.Write(std::string(kCueGlass), EncodeWave(SynthesiseCue(kCueGlass), 8000));
     folder.Write(std::string(kCueFall2), CueWave(kCueFall2));
@@ -317,7 +318,7 @@ TEST(SdlAudioDeviceTest, an_output_of_another_format_is_closed_off_the_calling_t
 
 // At the program's end the device waits a little for its output to close, and no longer: a
 // close that hangs in SDL is left to finish on the closing thread.
-TEST(SdlAudioDeviceTest, a_close_that_hangs_does_not_hold_up_the_devices_end) {
+TEST(SdlAudioDeviceTest, ACloseThatHangsDoesNotHoldUpTheDevicesEnd) {
     TempFolder folder;
     folder.Write(std::string(kCueGlass), CueWave(kCueGlass));
     // Shared with the closing thread, which outlives the device here.
@@ -340,7 +341,7 @@ TEST(SdlAudioDeviceTest, a_close_that_hangs_does_not_hold_up_the_devices_end) {
 // SDL's dummy driver has room for one output only: sounds of every rate then play on it,
 // converted, and it is never closed for a sound of another format. Rates too low or too high
 // for an output of their own start it in the cues' format.
-TEST(SdlAudioDeviceTest, with_room_for_one_output_sounds_of_any_rate_are_converted_to_it) {
+TEST(SdlAudioDeviceTest, WithRoomForOneOutputSoundsOfAnyRateAreConvertedToIt) {
     struct Case {
         const char* Name;
         int Rate;
@@ -373,7 +374,7 @@ TEST(SdlAudioDeviceTest, with_room_for_one_output_sounds_of_any_rate_are_convert
 
 // At 1 Hz SDL's smallest buffer lasts 64 seconds, and closing an output waits for it; an output
 // opened at the file's own rate held up the next cue of another format that long.
-TEST(SdlAudioDeviceTest, a_very_low_rate_file_does_not_hold_up_the_next_cue_or_the_end) {
+TEST(SdlAudioDeviceTest, AVeryLowRateFileDoesNotHoldUpTheNextCueOrTheEnd) {
     TempFolder folder;
     const std::vector<std::int16_t> fourSamples(4, 1000);
     folder.Write(std::string(kCueFlame8), EncodeWave(fourSamples, 1));
@@ -397,7 +398,7 @@ TEST(SdlAudioDeviceTest, a_very_low_rate_file_does_not_hold_up_the_next_cue_or_t
 }
 
 // A very long file of a very low rate would grow beyond any memory when converted; it is cut.
-TEST(SdlAudioDeviceTest, a_converted_sound_is_cut_after_its_longest_length) {
+TEST(SdlAudioDeviceTest, AConvertedSoundIsCutAfterItsLongestLength) {
     TempFolder folder;
     // 10,000 seconds at 1 Hz: converted whole, 441 MB and seconds of work.
     const std::vector<std::int16_t> samples(10000, 1000);
@@ -412,10 +413,10 @@ TEST(SdlAudioDeviceTest, a_converted_sound_is_cut_after_its_longest_length) {
 }
 
 // Rates beyond what SDL's converter takes fail the open with SDL's text, like a broken file.
-TEST(SdlAudioDeviceTest, a_rate_sdl_cannot_convert_fails_the_open) {
+TEST(SdlAudioDeviceTest, ARateSdlCannotConvertFailsTheOpen) {
     TempFolder folder;
     folder.Write(std::string(kCueGlass), EncodeWave(SynthesiseCue(kCueGlass), 178956971));
-    TMediaPlayer player;
+    TMediaPlayer player(std::make_unique<SdlAudioDevice>());
     try {
         player.PlayCue(kCueGlass);
         ADD_FAILURE() << "no error raised";
@@ -431,13 +432,34 @@ std::vector<std::int16_t> PlayedSamples(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::vector<std::int16_t> output(bytes.size() / 2);
-    std::memcpy(output.data(), bytes.data(), output.size() * 2);
+    if (!output.empty()) {  // a file the driver has not written to yet is empty
+        std::memcpy(output.data(), bytes.data(), output.size() * 2);
+    }
     return output;
+}
+
+// How many samples of the played file are `level`, give or take a hundredth of it.
+std::ptrdiff_t SamplesAt(const std::filesystem::path& file, std::int16_t level) {
+    const std::vector<std::int16_t> output = PlayedSamples(file);
+    return std::count_if(output.begin(), output.end(), [level](std::int16_t sample) {
+        return std::abs(sample - level) <= std::abs(level) / 100;
+    });
+}
+
+// Waits, up to a limit, until the disk driver has written what `done` looks for.
+bool WaitForPlayed(const std::function<bool()>& done) {
+    for (auto waited = 0ms; waited < 5000ms; waited += 5ms) {
+        if (done()) {
+            return true;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    return false;
 }
 
 // A sound of a rate too low for an output of its own is heard at its own length and loudness,
 // converted to the cues' rate.
-TEST(SdlAudioDeviceTest, a_sound_of_a_very_low_rate_plays_converted_for_its_length) {
+TEST(SdlAudioDeviceTest, ASoundOfAVeryLowRatePlaysConvertedForItsLength) {
     TempFolder folder;
     constexpr std::int16_t kLevel = 6000;
     constexpr int kRate = 100;
@@ -448,10 +470,12 @@ TEST(SdlAudioDeviceTest, a_sound_of_a_very_low_rate_plays_converted_for_its_leng
     {
         const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
         const ScopedEnv file("SDL_DISKAUDIOFILE", played.string());
-        TMediaPlayer player;
+        TMediaPlayer player(std::make_unique<SdlAudioDevice>());
         player.PlayCue(kCueFall2);
         ASSERT_TRUE(WaitForEnd(player)) << "the sound never ended";
-        std::this_thread::sleep_for(50ms);
+        // The last buffers reach the file after the sound has been handed over in full.
+        const auto expected = static_cast<std::ptrdiff_t>(kSeconds * kCueSampleRate);
+        EXPECT_TRUE(WaitForPlayed([&] { return SamplesAt(played, kLevel) > expected * 7 / 10; }));
     }
     const std::vector<std::int16_t> output = PlayedSamples(played);
     const auto steady = std::count_if(output.begin(), output.end(), [](std::int16_t sample) {
@@ -464,7 +488,7 @@ TEST(SdlAudioDeviceTest, a_sound_of_a_very_low_rate_plays_converted_for_its_leng
 }
 
 // SDL's disk driver writes what it plays into a file, at the pace of a real sound card.
-TEST(SdlAudioDeviceTest, a_new_cue_cuts_the_sound_still_playing_and_plays_in_full) {
+TEST(SdlAudioDeviceTest, ANewCueCutsTheSoundStillPlayingAndPlaysInFull) {
     TempFolder folder;
     constexpr std::int16_t kFirst = 8000, kSecond = -8000;
     constexpr double kFirstSeconds = 2.0, kSecondSeconds = 0.2;
@@ -474,13 +498,15 @@ TEST(SdlAudioDeviceTest, a_new_cue_cuts_the_sound_still_playing_and_plays_in_ful
     {
         const ScopedEnv driver("SDL_AUDIODRIVER", "disk");
         const ScopedEnv file("SDL_DISKAUDIOFILE", played.string());
-        TMediaPlayer player;
+        TMediaPlayer player(std::make_unique<SdlAudioDevice>());
         player.PlayCue(kCueFlame8);
-        std::this_thread::sleep_for(150ms);
+        // The first sound has been heard before the next cue comes.
+        ASSERT_TRUE(WaitForPlayed([&] { return SamplesAt(played, kFirst) > 0; }));
         player.PlayCue(kCueFall2);
         ASSERT_TRUE(WaitForEnd(player)) << "the second sound never ended";
         // The last buffer is written as it is taken from the queue; closing joins the writer.
-        std::this_thread::sleep_for(50ms);
+        const auto secondInFull = static_cast<std::ptrdiff_t>(kCueSampleRate * kSecondSeconds);
+        EXPECT_TRUE(WaitForPlayed([&] { return SamplesAt(played, kSecond) >= secondInFull; }));
     }
 
     const std::vector<std::int16_t> output = PlayedSamples(played);

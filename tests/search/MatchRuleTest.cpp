@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "MatchRule.h"
+#include "search/MatchRule.h"
 
 namespace {
 

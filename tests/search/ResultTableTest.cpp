@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "PersonFiles.h"
-#include "PersonTable.h"
-#include "ResultTable.h"
-#include "TempFolder.h"
+#include "search/ResultTable.h"
+#include "store/PersonTable.h"
+#include "tests/support/PersonFiles.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

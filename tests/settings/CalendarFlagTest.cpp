@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
-#include "CalendarFlag.h"
-#include "TempFolder.h"
+#include "settings/CalendarFlag.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "CalendarFlag.h"
-#include "FaultyFileSystem.h"
-#include "InOutError.h"
-#include "TempFolder.h"
-#include "WindowColor.h"
+#include "settings/CalendarFlag.h"
+#include "settings/WindowColor.h"
+#include "store/InOutError.h"
+#include "tests/support/FaultyFileSystem.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
-#include "TempFolder.h"
-#include "WindowColor.h"
+#include "settings/WindowColor.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

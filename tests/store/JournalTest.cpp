@@ -17,14 +17,15 @@
 #include <string>
 #include <vector>
 
-#include "FaultyFileSystem.h"
-#include "InOutError.h"
-#include "LineFile.h"
-#include "PersonFiles.h"
-#include "PersonTable.h"
-#include "PersonWriter.h"
-#include "RollbackJournal.h"
-#include "TempFolder.h"
+#include "store/InOutError.h"
+#include "store/LineFile.h"
+#include "store/PersonTable.h"
+#include "store/PersonWriter.h"
+#include "store/RollbackJournal.h"
+#include "tests/support/CodeOf.h"
+#include "tests/support/FaultyFileSystem.h"
+#include "tests/support/PersonFiles.h"
+#include "tests/support/TempFolder.h"
 
 // In the byte fixtures, \032 is Ctrl-Z.
 
@@ -32,15 +33,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-
-int CodeOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const EInOutError& error) {
-        return error.Code();
-    }
-    return 0;
-}
 
 // Runs `action` in a child process; answers its exit status: 0 when it returned, 1 when it
 // raised EInOutError, FaultyFileSystem::kCrashExit when its file layer ended it.

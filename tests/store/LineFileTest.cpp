@@ -17,10 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "FaultyFileSystem.h"
-#include "InOutError.h"
-#include "LineFile.h"
-#include "TempFolder.h"
+#include "store/InOutError.h"
+#include "store/LineFile.h"
+#include "tests/support/CodeOf.h"
+#include "tests/support/FaultyFileSystem.h"
+#include "tests/support/TempFolder.h"
 
 // In the byte fixtures, \032 is Ctrl-Z.
 
@@ -40,20 +41,6 @@ constexpr ReadPath kReadPaths[] = {
 
 std::string Repeat(char c, std::size_t count) {
     return std::string(count, c);
-}
-
-// Runs `action` and returns the code of the EInOutError it raises, checking that the error's
-// message is the one its code selects; 0 when nothing is raised.
-int CodeOf(const std::function<void()>& action, const std::string& expectedMessage = {}) {
-    try {
-        action();
-    } catch (const EInOutError& error) {
-        if (!expectedMessage.empty()) {
-            EXPECT_EQ(std::string(error.what()), expectedMessage);
-        }
-        return error.Code();
-    }
-    return 0;
 }
 
 std::vector<std::string> ReadAllTextLines(TLineFile& file, int maxLength) {
@@ -76,17 +63,18 @@ std::vector<std::string> ReadAllTextLinesIntoOneText(TLineFile& file, int maxLen
     return lines;
 }
 
-// The same through the reader into fixed room, as the person table reads its fields. The room
-// is exactly maxLength bytes of its own, so that a write past it shows under the sanitizers;
-// whatever stood in it before must not leak into a shorter line.
-std::vector<std::string> ReadAllTextLinesIntoRoom(TLineFile& file, int maxLength) {
+// The same through the reader that fills a buffer of room for maxLength bytes, as the loader
+// reads its fields. The buffer starts full of other bytes, and a byte past the room stays as it
+// was: the line's text is the answered length and no more.
+std::vector<std::string> ReadAllTextLinesIntoABuffer(TLineFile& file, int maxLength) {
     std::vector<std::string> lines;
-    auto room = std::make_unique<char[]>(static_cast<std::size_t>(maxLength));
-    std::fill_n(room.get(), maxLength, '#');
+    const auto room = static_cast<std::size_t>(maxLength);
+    std::string buffer(room + 1, '#');
     while (!file.AtEnd()) {
-        const std::size_t length = file.ReadTextLine(maxLength, room.get());
-        EXPECT_LE(length, static_cast<std::size_t>(maxLength));
-        lines.emplace_back(room.get(), length);
+        const std::size_t length = file.ReadTextLine(maxLength, buffer.data());
+        EXPECT_LE(length, room);
+        EXPECT_EQ(buffer[room], '#') << "a byte past the room was written";
+        lines.push_back(buffer.substr(0, length));
     }
     return lines;
 }
@@ -154,7 +142,7 @@ TEST(LineFileTest, TextLinesReadAsTheByteFormatSays) {
                 file.OpenRead();
                 EXPECT_EQ(ReadAllTextLinesIntoOneText(file, maxLength), expected);
                 file.OpenRead();
-                EXPECT_EQ(ReadAllTextLinesIntoRoom(file, maxLength), expected);
+                EXPECT_EQ(ReadAllTextLinesIntoABuffer(file, maxLength), expected);
                 file.Close();
             }
         }
@@ -602,8 +590,15 @@ TEST(LineFileTest, AHandleThatGoesAwayOpenReleasesItsFile) {
         {
             TLineFile file("a.txt", fs);
             (file.*open)();
+            if (open != &TLineFile::OpenRead) {
+                file.WriteTextLine("2");
+            }
         }
         EXPECT_EQ(fs.OpenFiles(), 0u);
+        // What a writing handle held is in the file, as if it had been closed.
+        EXPECT_EQ(folder.Read("a.txt"), open == &TLineFile::OpenRead    ? "1\r\n"
+                                        : open == &TLineFile::OpenWrite ? "2\r\n"
+                                                                        : "1\r\n2\r\n");
         TLineFile next("a.txt");
         next.OpenWrite();
         next.Close();

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "FaultyFileSystem.h"
-#include "InOutError.h"
-#include "LineFile.h"
-#include "PersonTable.h"
-#include "TempFolder.h"
+#include "store/InOutError.h"
+#include "store/LineFile.h"
+#include "store/PersonTable.h"
+#include "tests/support/FaultyFileSystem.h"
+#include "tests/support/TempFolder.h"
 
 // In the byte fixtures, \032 is Ctrl-Z.
 
@@ -248,7 +248,8 @@ TEST(PersonTableTest, EveryByteButCrAndCtrlZRoundTripsThroughAField) {
     EXPECT_EQ(LoadedPersons(table), persons);
 }
 
-// The surname lines are long enough that the files span several reads of the file layer.
+// The file layer hands out at most 4 KiB a read, so that every file spans several reads: the
+// surname file, 62 bytes a line, about ten, the others two or more.
 TEST(PersonTableTest, MoreThanMaxPersonsLinesLoadExactlyMaxPersons) {
     TempFolder folder;
     PersonFiles files;
@@ -266,7 +267,9 @@ TEST(PersonTableTest, MoreThanMaxPersonsLinesLoadExactlyMaxPersons) {
         }
     }
     WriteFiles(folder, files);
-    PersonTable table;
+    FaultyFileSystem fs;
+    fs.readChunk = 4096;
+    PersonTable table(fs);
     table.LoadDatabase();
     EXPECT_EQ(table.PersonCount(), MaxPersons);
     EXPECT_EQ(LoadedPersons(table), expected);

@@ -11,18 +11,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "FaultyFileSystem.h"
-#include "InOutError.h"
-#include "LineFile.h"
-#include "PersonFiles.h"
-#include "PersonTable.h"
-#include "PersonWriter.h"
-#include "RollbackJournal.h"
-#include "TempFolder.h"
+#include "store/InOutError.h"
+#include "store/LineFile.h"
+#include "store/PersonTable.h"
+#include "store/PersonWriter.h"
+#include "store/RollbackJournal.h"
+#include "tests/support/CodeOf.h"
+#include "tests/support/FaultyFileSystem.h"
+#include "tests/support/PersonFiles.h"
+#include "tests/support/TempFolder.h"
 
 // In the byte fixtures, \032 is Ctrl-Z.
 
@@ -30,18 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-
-// Runs `action` and answers the code of the EInOutError it raises (0 when none), checking that
-// the message is the one the code selects.
-int CodeOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const EInOutError& error) {
-        EXPECT_EQ(std::string(error.what()), EInOutError::MessageFor(error.Code()));
-        return error.Code();
-    }
-    return 0;
-}
 
 PersonFileState StateOf(const PersonFileBytes& bytes) {
     PersonFileState state;
@@ -482,6 +472,67 @@ TEST(PersonWriterTest, AFailureAnywhereLeavesTheFourFilesAsTheyWere) {
         }
     }
     ::alarm(0);
+}
+
+// A file put back after a failure is on the disk before the command reports it, as a changed
+// file is after a success. An add writes all four files before it syncs any, so a write that
+// fails leaves each file to be synced by its put-back alone; an erase that fails at the last
+// sync has synced the other three, and their put-back syncs them once more. The journal is on
+// the disk before any file changes.
+TEST(PersonWriterTest, EveryFilePutBackIsOnTheDiskBeforeTheFailureIsRaised) {
+    struct PutBackRow {
+        const char* name;
+        Command command;
+        const char* failingFile;
+        bool failAtSync;  // else at its first write
+        int code;
+        std::map<std::string, int> syncs;  // by file: the command's own and the put-back's
+    };
+    const PutBackRow rows[] = {
+        {"add_failing_at_the_last_file",
+         Command::Add,
+         kMailFile,
+         false,
+         kErrorDiskFull,
+         {{kSurnameFile, 1},
+          {kGivenNameFile, 1},
+          {kPhoneFile, 1},
+          {kMailFile, 1},
+          {kJournalFile, 1}}},
+        {"erase_failing_at_the_last_file",
+         Command::Erase,
+         kSurnameFile,
+         true,
+         kErrorIoDevice,
+         {{kSurnameFile, 1},
+          {kGivenNameFile, 2},
+          {kPhoneFile, 2},
+          {kMailFile, 2},
+          {kJournalFile, 1}}},
+    };
+    for (const PutBackRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder folder;
+        WritePersonFiles(folder, kUntidyFiles);
+        const PersonFileState before = ReadPersonFiles(folder);
+        FaultyFileSystem fs;
+        (row.failAtSync ? fs.failSyncPath : fs.failWritePath) = row.failingFile;
+        PersonWriter writer(fs);
+        EXPECT_EQ(CodeOf([&] {
+                      if (row.command == Command::Add) {
+                          writer.Add({"Nou", "Nou", "Nou", "Nou"});
+                      } else {
+                          writer.EraseAll();
+                      }
+                  }),
+                  row.code);
+        EXPECT_EQ(ReadPersonFiles(folder), before);
+        std::map<std::string, int> syncs;
+        for (const std::string& file : fs.SyncedFiles()) {
+            ++syncs[file];
+        }
+        EXPECT_EQ(syncs, row.syncs);
+    }
 }
 
 // The second copy of the program is another process that has a person file open for writing.

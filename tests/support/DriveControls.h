@@ -12,8 +12,8 @@
 #include <QTest>
 #include <QWidget>
 
-#include "SimpleComboBox.h"
-#include "TypeText.h"
+#include "tests/support/TypeText.h"
+#include "ui/controls/SimpleComboBox.h"
 
 template <typename T>
 T* Control(QWidget* window, const char* name) {

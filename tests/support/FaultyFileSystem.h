@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "FileSystem.h"
+#include "store/FileSystem.h"
 
 class FaultyFileSystem : public FileSystem {
   public:

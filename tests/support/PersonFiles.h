@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "PersonTable.h"
-#include "TempFolder.h"
+#include "store/PersonTable.h"
+#include "tests/support/TempFolder.h"
 
 // One person's four fields, or the four files' bytes, in kPersonFiles order: surname, given
 // name, phone, mail.

@@ -7,7 +7,7 @@
 #include <clocale>
 #include <cstdlib>
 
-#include "Application.h"
+#include "ui/Application.h"
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -1,6 +1,5 @@
-// Tests of the controls Qt lacks and of the pictures our code draws. The controls are driven as a
-// user would drive them (mouse clicks and keys through QTest) and checked by what they report and
-// what they paint.
+// Tests of the controls Qt lacks. The controls are driven as a user would drive them (mouse
+// clicks and keys through QTest) and checked by what they report and what they paint.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,33 +19,12 @@
 #include <utility>
 #include <vector>
 
-#include "Artwork.h"
-#include "Bevel.h"
-#include "BevelPanel.h"
-#include "EmbeddedPictures.h"
-#include "MonthCalendar.h"
-#include "PictureDrawing.h"
-#include "SimpleComboBox.h"
+#include "ui/controls/Bevel.h"
+#include "ui/controls/BevelPanel.h"
+#include "ui/controls/MonthCalendar.h"
+#include "ui/controls/SimpleComboBox.h"
 
 namespace {
-
-// One application object for the whole program, made once the test main has fixed the platform.
-class QtEnvironment : public testing::Environment {
-  public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "test_ui_controls";
-        static char* argv[] = {name, nullptr};
-        m_application = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { m_application.reset(); }
-
-  private:
-    std::unique_ptr<QApplication> m_application;
-};
-
-const testing::Environment* const Application =
-    testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 QColor PixelAt(const QImage& image, int x, int y) {
     return image.pixelColor(x, y);
@@ -675,101 +653,6 @@ TEST(BevelTest, ClicksPassThroughToWhatLiesBeneath) {
     EXPECT_EQ(hit, button);
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(bevel->focusPolicy() & Qt::TabFocus);
-}
-
-// ---------------------------------------------------------------------------------------------
-// The pictures.
-
-struct PictureCase {
-    const char* name;
-    std::function<QPixmap()> draw;
-    QSize size;
-    bool sixteenColours;
-};
-
-class ArtworkTest : public testing::TestWithParam<PictureCase> {};
-
-// The standard VGA colours and full transparency.
-bool IsVgaColour(QRgb pixel) {
-    static const QSet<QRgb> Vga = {0xff000000, 0xff800000, 0xff008000, 0xff808000,
-                                   0xff000080, 0xff800080, 0xff008080, 0xffc0c0c0,
-                                   0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00,
-                                   0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff};
-    return qAlpha(pixel) == 0 || Vga.contains(pixel);
-}
-
-TEST_P(ArtworkTest, HasItsSizeAndIsNotBlank) {
-    const QImage image = GetParam().draw().toImage().convertToFormat(QImage::Format_ARGB32);
-    ASSERT_EQ(image.size(), GetParam().size);
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            colours.insert(image.pixel(x, y));
-            if (GetParam().sixteenColours) {
-                ASSERT_TRUE(IsVgaColour(image.pixel(x, y)))
-                    << "pixel " << x << "," << y << " is " << std::hex << image.pixel(x, y);
-            }
-        }
-    }
-    EXPECT_GE(colours.size(), 3);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Pictures, ArtworkTest,
-    testing::Values(PictureCase{"main_picture", Artwork::MainPicture, {235, 86}, true},
-                    PictureCase{"results_icon", Artwork::ResultsIcon, {32, 32}, true},
-                    PictureCase{"read_me", Artwork::ReadmePicture, {54, 32}, false},
-                    PictureCase{"search", Artwork::SearchPicture, {40, 30}, false},
-                    PictureCase{"erase", Artwork::ErasePicture, {30, 32}, false},
-                    PictureCase{"about", Artwork::AboutPicture, {174, 94}, false},
-                    PictureCase{"add_number", Artwork::AddNumberGlyph, {28, 24}, false},
-                    PictureCase{"erase_database", Artwork::EraseDatabaseGlyph, {16, 16}, false},
-                    PictureCase{"search_surname", Artwork::SearchSurnameGlyph, {16, 16}, false},
-                    PictureCase{
-                        "search_given_name", Artwork::SearchGivenNameGlyph, {16, 16}, false},
-                    PictureCase{"show_database", Artwork::ShowDatabaseGlyph, {16, 16}, false},
-                    PictureCase{"show_calendar", Artwork::ShowCalendarGlyph, {18, 17}, false},
-                    PictureCase{"exit", Artwork::ExitGlyph, {16, 16}, false}),
-    [](const testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.name); });
-
-TEST(ArtworkExtrasTest, AboutPictureHasATransparentBackground) {
-    const QImage image = Artwork::AboutPicture().toImage();
-    ASSERT_TRUE(image.hasAlphaChannel());
-    for (const QPoint corner : {QPoint(0, 0), QPoint(173, 0), QPoint(0, 93), QPoint(173, 93)}) {
-        EXPECT_EQ(qAlpha(image.pixel(corner)), 0) << corner.x() << "," << corner.y();
-    }
-}
-
-TEST(ArtworkExtrasTest, SearchGlyphsDiffer) {
-    EXPECT_NE(Artwork::SearchSurnameGlyph().toImage(), Artwork::SearchGivenNameGlyph().toImage());
-}
-
-TEST(ArtworkExtrasTest, WindowIconHasThreeSizes) {
-    const QIcon icon = Artwork::WindowIcon();
-    const QList<QSize> sizes = icon.availableSizes();
-    for (const int side : {32, 20, 16}) {
-        EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
-        EXPECT_EQ(icon.pixmap(side).size(), QSize(side, side));
-    }
-}
-
-// The program shows the pictures the build drew: each is, pixel for pixel and in its format and
-// colours, what the drawing gives on this machine, and what the program shows of it is that
-// drawing shown.
-TEST(ArtworkExtrasTest, EveryKeptPictureIsItsDrawing) {
-    for (int i = 0; i < kPictureCount; ++i) {
-        SCOPED_TRACE("picture " + std::to_string(i));
-        const QImage drawn = PictureDrawing::Draw(static_cast<TPicture>(i));
-        const QImage kept = EmbeddedImage(static_cast<TPicture>(i));
-        ASSERT_FALSE(drawn.isNull());
-        EXPECT_EQ(kept.format(), drawn.format());
-        EXPECT_EQ(kept.colorTable(), drawn.colorTable());
-        EXPECT_TRUE(kept == drawn);
-    }
-    EXPECT_EQ(Artwork::MainPicture().toImage(),
-              QPixmap::fromImage(PictureDrawing::MainPicture()).toImage());
-    EXPECT_EQ(Artwork::WindowIcon().pixmap(20).toImage(),
-              QPixmap::fromImage(PictureDrawing::BookPicture(20)).toImage());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,15 +20,18 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "BevelPanel.h"
-#include "FormStandIns.h"
-#include "MessageBoxes.h"
-#include "MonthCalendar.h"
-#include "PaintWatch.h"
-#include "StatusBar.h"
-#include "TempFolder.h"
-#include "TypeText.h"
-#include "Unit1.h"
+#include "tests/support/EventsUntil.h"
+#include "tests/support/PaintWatch.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TypeText.h"
+#include "tests/ui/FormStandIns.h"
+#include "ui/CodePageValidator.h"
+#include "ui/LoggingMessageBoxes.h"
+#include "ui/MessageBoxes.h"
+#include "ui/Unit1.h"
+#include "ui/controls/BevelPanel.h"
+#include "ui/controls/MonthCalendar.h"
+#include "ui/controls/StatusBar.h"
 
 namespace {
 
@@ -37,7 +41,7 @@ class Form1Behaviour : public testing::Test, protected FormWithStandIns {
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         QApplication::setActiveWindow(form.get());
-        QTest::qWait(20);
+        ASSERT_TRUE(ProcessEventsUntil([this] { return form->isActiveWindow(); }));
     }
 
     int Count(const std::string& call) const {
@@ -71,10 +75,10 @@ TEST_F(Form1Behaviour, StartUpPlaysTheOpeningCueOnceOnly) {
     other.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
     QApplication::setActiveWindow(&other);
-    QTest::qWait(20);
+    ASSERT_TRUE(ProcessEventsUntil([&other] { return other.isActiveWindow(); }));
     other.close();
     QApplication::setActiveWindow(form.get());
-    QTest::qWait(50);
+    ASSERT_TRUE(ProcessEventsUntil([this] { return form->isActiveWindow(); }));
     EXPECT_EQ(Count("open wavfiles/musicaop.wav"), 1);
     EXPECT_TRUE(m_boxes->boxes.empty());
 }
@@ -141,25 +145,27 @@ TEST_F(Form1Behaviour, TheClockShowsTheTimeInTheLocalesLongFormat) {
     EXPECT_EQ(form->StatusBar1->PanelText(1), "");
     form->Dispatch(&TForm1::y, form->Timer1, "y");
     // The C locale writes a 24-hour clock with leading zeros.
-    EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$")
-                    .match(form->StatusBar1->PanelText(1))
-                    .hasMatch())
-        << form->StatusBar1->PanelText(1).toStdString();
+    EXPECT_EQ(form->StatusBar1->PanelText(1), "21:05:07");
 
-    // The settings change while the program runs; the system announces it.
-    TLongTimeFormat changed;
-    changed.Separator = ".";
-    changed.Am = "AM";
-    changed.Pm = "PM";
-    form->SetTimeFormatSource([changed] { return changed; });
+    // The settings change while the program runs; they are read again once the system
+    // announces it, and not before.
+    m_timeFormat.Separator = ".";
+    m_timeFormat.LeadingZero = false;
+    m_timeFormat.TwelveHour = true;
+    m_timeFormat.Am = "AM";
+    m_timeFormat.Pm = "PM";
+    m_now = m_now.addSecs(1);
+    form->Dispatch(&TForm1::y, form->Timer1, "y");
+    EXPECT_EQ(form->StatusBar1->PanelText(1), "21:05:08");
     QEvent announce(QEvent::LocaleChange);
     QApplication::sendEvent(form.get(), &announce);
     form->Dispatch(&TForm1::y, form->Timer1, "y");
-    EXPECT_TRUE(QRegularExpression("^\\d{1,2}\\.\\d\\d\\.\\d\\d (AM|PM)$")
-                    .match(form->StatusBar1->PanelText(1))
-                    .hasMatch())
-        << form->StatusBar1->PanelText(1).toStdString();
+    EXPECT_EQ(form->StatusBar1->PanelText(1), "9.05.08 PM");
     EXPECT_EQ(form->StatusBar1->PanelText(0), "");
+}
+
+TEST_F(Form1Behaviour, TheCalendarShowsTheClocksDay) {
+    EXPECT_EQ(form->Calendar1->SelectedDate(), QDate(2026, 12, 22));
 }
 
 TEST_F(Form1Behaviour, TextBoxesStoreTheCodePagesBytes) {
@@ -168,9 +174,9 @@ TEST_F(Form1Behaviour, TextBoxesStoreTheCodePagesBytes) {
     form->Edit1->setFocus();
     TypeText(form->Edit1, QString::fromUtf8("Ștefănescu 中"));
     EXPECT_EQ(form->Edit1->text(), QString::fromUtf8("Ştefănescu "));
-    EXPECT_EQ(TForm1::StoredText(form->Edit1), "\xAAtef\xE3nescu ");
-    TForm1::ShowStored(form->Edit6, "\xAA\x81\xFE");
-    EXPECT_EQ(TForm1::StoredText(form->Edit6), "\xAA\x81\xFE");
+    EXPECT_EQ(TextCodec::StoredText(form->Edit1), "\xAAtef\xE3nescu ");
+    TextCodec::ShowStored(form->Edit6, "\xAA\x81\xFE");
+    EXPECT_EQ(TextCodec::StoredText(form->Edit6), "\xAA\x81\xFE");
 }
 
 // The real boxes, opened one by one; a timer inspects each while it is open and answers it.
@@ -274,6 +280,37 @@ TEST_F(Form1Behaviour, EachErrorIsShownInItsOwnEncoding) {
     ASSERT_EQ(m_boxes->boxes.size(), 2u);
     EXPECT_EQ(m_boxes->boxes[0].text, QString::fromUtf8("Adresář nebo soubor neexistuje."));
     EXPECT_EQ(m_boxes->boxes[1].text, "File not found.");
+}
+
+}  // namespace
+
+namespace {
+
+// Every box shown through the logging boxes is written down with the caption it shows, then
+// shown by the boxes behind, which give the answer.
+TEST(LoggingMessageBoxes, WriteEachBoxThenShowIt) {
+    TempFolder folder;
+    const QString log = QString::fromStdString((folder.Path() / "messages.log").string());
+    auto shown = std::make_unique<RecordingMessageBoxes>();
+    RecordingMessageBoxes& behind = *shown;
+    behind.confirmAnswer = true;
+    TLoggingMessageBoxes boxes(log, std::move(shown));
+    boxes.ShowMessage("Persoana a fost adaugata");
+    EXPECT_TRUE(boxes.Confirm("Esti sigur?"));
+    boxes.Inform(QString::fromUtf8("Mulţumesc"));
+    boxes.ReportError("File not found.");
+
+    const std::vector<RecordedBox> expected = {{"message", "Persoana a fost adaugata"},
+                                               {"confirm", "Esti sigur?"},
+                                               {"inform", QString::fromUtf8("Mulţumesc")},
+                                               {"error", "File not found."}};
+    EXPECT_EQ(behind.boxes, expected);
+    QFile written(log);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString title = QApplication::applicationName();
+    EXPECT_EQ(QString::fromUtf8(written.readAll()),
+              title + " | Persoana a fost adaugata\n" + "Confirm | Esti sigur?\n" +
+                  QString::fromUtf8("Information | Mulţumesc\n") + title + " | File not found.\n");
 }
 
 }  // namespace

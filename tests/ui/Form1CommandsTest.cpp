@@ -20,16 +20,16 @@
 #include <string>
 #include <vector>
 
-#include "About.h"
-#include "BevelPanel.h"
-#include "DriveControls.h"
-#include "FormStandIns.h"
-#include "MonthCalendar.h"
-#include "PersonFiles.h"
-#include "RollbackJournal.h"
-#include "StatusBar.h"
-#include "SystemColors.h"
-#include "Unit1.h"
+#include "store/RollbackJournal.h"
+#include "tests/support/DriveControls.h"
+#include "tests/support/PersonFiles.h"
+#include "tests/ui/FormStandIns.h"
+#include "ui/About.h"
+#include "ui/SystemColors.h"
+#include "ui/Unit1.h"
+#include "ui/controls/BevelPanel.h"
+#include "ui/controls/MonthCalendar.h"
+#include "ui/controls/StatusBar.h"
 
 namespace {
 
@@ -190,31 +190,42 @@ TEST_F(Form1Commands, TheAboutBoxOpensAfterItsCueAndLeavesTheWindowAsItWas) {
 TEST_F(Form1Commands, TheColourCommandAppliesAndSavesTheColour) {
     struct Row {
         const char* name;
+        const char* fileBefore;  // what the settings file holds as the command starts
         StandInColorChooser::Answer answer;
         QColor chosen;
         std::string saved;
         std::vector<RecordedBox> boxes;
     };
+    // Each row starts from a file that differs from what it must save, so that a command that
+    // saves nothing fails its row.
     const Row rows[] = {
         {"cancel_saves_the_button_face",
+         "garbage kept until the first save",
          StandInColorChooser::Answer::Cancel,
          {},
          "-2147483633\r\n",
          {}},
         {"confirm_blue",
+         "-2147483633\r\n",
          StandInColorChooser::Answer::Confirm,
          QColor(0, 0, 255),
          "16711680\r\n",
          {}},
         {"failure_keeps_and_saves",
+         "255\r\n",
          StandInColorChooser::Answer::Fail,
          {},
          "16711680\r\n",
          {{"message", "Color selection dialog failed to load."}}},
-        {"confirm_red", StandInColorChooser::Answer::Confirm, QColor(255, 0, 0), "255\r\n", {}},
+        {"confirm_red",
+         "16711680\r\n",
+         StandInColorChooser::Answer::Confirm,
+         QColor(255, 0, 0),
+         "255\r\n",
+         {}},
     };
-    m_folder.Write("database/options.txt", "garbage kept until the first save");
     for (const Row& row : rows) {
+        m_folder.Write("database/options.txt", row.fileBefore);
         m_boxes->boxes.clear();
         m_chooser->answer = row.answer;
         m_chooser->chosen = row.chosen;

@@ -3,10 +3,13 @@
 // runs, tooltips, keys and focus.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -18,14 +21,19 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 
-#include "BevelPanel.h"
-#include "FormStandIns.h"
-#include "MonthCalendar.h"
-#include "StatusBar.h"
-#include "TempFolder.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "tests/support/EventsUntil.h"
+#include "tests/support/TempFolder.h"
+#include "tests/ui/FormStandIns.h"
+#include "ui/Form1Layout.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/controls/BevelPanel.h"
+#include "ui/controls/MediaPlayerControl.h"
+#include "ui/controls/MonthCalendar.h"
+#include "ui/controls/SimpleComboBox.h"
+#include "ui/controls/StatusBar.h"
 
 namespace {
 
@@ -52,72 +60,73 @@ class Form1Layout : public testing::Test, protected FormWithStandIns {
     }
 };
 
+// The places come from the window's own table of controls; this one says what each control is,
+// where it belongs and whether it shows at load.
 struct ControlRow {
     const char* name;
     const char* kind;
     const char* parent;
-    int x, y, width, height;
     bool visible;  // at load, as far as its parent goes
 };
 
 const ControlRow kControls[] = {
-    {"Bevel1", "TBevel", "Form1", 0, 8, 769, 497, true},
-    {"Image1", "QLabel", "Form1", 0, 416, 235, 86, true},
-    {"SpeedButton1", "QToolButton", "Form1", 8, 16, 25, 25, true},
-    {"SpeedButton2", "QToolButton", "Form1", 32, 16, 25, 25, true},
-    {"SpeedButton3", "QToolButton", "Form1", 64, 16, 25, 25, true},
-    {"SpeedButton5", "QToolButton", "Form1", 88, 16, 25, 25, true},
-    {"SpeedButton7", "QToolButton", "Form1", 120, 16, 25, 25, true},
-    {"SpeedButton10", "QToolButton", "Form1", 144, 16, 25, 25, true},
-    {"SpeedButton4", "QToolButton", "Form1", 176, 16, 25, 25, true},
-    {"StatusBar1", "TStatusBar", "Form1", 0, 507, 770, 34, true},
-    {"panel1", "TBevelPanel", "Form1", 184, 64, 353, 313, false},
-    {"label1", "QLabel", "panel1", 8, 8, 331, 19, true},
-    {"Label2", "QLabel", "panel1", 16, 48, 49, 20, true},
-    {"Label3", "QLabel", "panel1", 16, 96, 75, 20, true},
-    {"Label4", "QLabel", "panel1", 16, 144, 56, 20, false},
-    {"Label5", "QLabel", "panel1", 16, 192, 36, 20, false},
-    {"Edit1", "QLineEdit", "panel1", 144, 48, 129, 28, true},
-    {"Edit2", "QLineEdit", "panel1", 144, 96, 129, 28, true},
-    {"Edit3", "QLineEdit", "panel1", 144, 144, 129, 28, true},
-    {"Edit4", "QLineEdit", "panel1", 144, 192, 129, 28, true},
-    {"Button1", "QPushButton", "panel1", 168, 240, 65, 49, true},
-    {"Panel3", "TBevelPanel", "Form1", 192, 144, 377, 145, false},
-    {"Label7", "QLabel", "Panel3", 40, 32, 297, 31, true},
-    {"Image5", "QLabel", "Panel3", 272, 88, 30, 32, true},
-    {"Button3", "QPushButton", "Panel3", 152, 72, 49, 41, true},
-    {"Button4", "QPushButton", "Panel3", 104, 72, 49, 41, true},
-    {"Panel4", "TBevelPanel", "Panel3", 0, -8, 377, 33, true},
-    {"Label8", "QLabel", "Panel4", 16, 8, 58, 16, true},
-    {"GroupBox1", "QGroupBox", "Form1", 224, 128, 337, 169, false},
-    {"Image4", "QLabel", "GroupBox1", 248, 56, 40, 30, true},
-    {"Edit5", "QLineEdit", "GroupBox1", 64, 64, 129, 46, true},
-    {"Button7", "QPushButton", "GroupBox1", 216, 112, 49, 33, false},
-    {"Button9", "QPushButton", "GroupBox1", 216, 112, 49, 33, false},
-    {"Button10", "QPushButton", "GroupBox1", 216, 112, 49, 33, false},
-    {"Button11", "QPushButton", "GroupBox1", 216, 112, 49, 33, false},
-    {"Button12", "QPushButton", "GroupBox1", 216, 112, 49, 33, false},
-    {"Button13", "QPushButton", "GroupBox1", 216, 112, 49, 33, false},
-    {"Panel5", "TBevelPanel", "Form1", 144, 96, 465, 345, false},
-    {"Label11", "QLabel", "Panel5", 24, 16, 192, 22, true},
-    {"ComboBox1", "TSimpleComboBox", "Panel5", 24, 72, 169, 209, true},
-    {"Panel2", "TBevelPanel", "Panel5", 208, 72, 225, 209, true},
-    {"Button2", "QPushButton", "Panel5", 368, 288, 41, 33, true},
-    {"Label14", "QLabel", "Panel2", 16, 32, 49, 20, true},
-    {"Label6", "QLabel", "Panel2", 16, 72, 75, 20, true},
-    {"Label10", "QLabel", "Panel2", 16, 112, 56, 20, true},
-    {"Label12", "QLabel", "Panel2", 16, 157, 36, 20, true},
-    {"Image2", "QLabel", "Panel2", 80, 176, 32, 32, true},
-    {"Edit6", "QLineEdit", "Panel2", 112, 24, 97, 28, true},
-    {"Edit7", "QLineEdit", "Panel2", 112, 64, 97, 28, true},
-    {"Edit8", "QLineEdit", "Panel2", 112, 104, 97, 28, true},
-    {"Edit9", "QLineEdit", "Panel2", 112, 144, 97, 28, true},
-    {"Panel6", "TBevelPanel", "Form1", 168, 48, 497, 417, false},
-    {"Image3", "QLabel", "Panel6", 224, 352, 54, 32, true},
-    {"Memo1", "QPlainTextEdit", "Panel6", 24, 32, 449, 297, true},
-    {"Button8", "QPushButton", "Panel6", 400, 352, 41, 33, true},
-    {"Calendar1", "TMonthCalendar", "Form1", 576, 8, 185, 225, true},
-    {"MediaPlayer1", "TMediaPlayerControl", "Form1", 16, 272, 253, 41, false},
+    {"Bevel1", "TBevel", "Form1", true},
+    {"Image1", "QLabel", "Form1", true},
+    {"SpeedButton1", "QToolButton", "Form1", true},
+    {"SpeedButton2", "QToolButton", "Form1", true},
+    {"SpeedButton3", "QToolButton", "Form1", true},
+    {"SpeedButton5", "QToolButton", "Form1", true},
+    {"SpeedButton7", "QToolButton", "Form1", true},
+    {"SpeedButton10", "QToolButton", "Form1", true},
+    {"SpeedButton4", "QToolButton", "Form1", true},
+    {"StatusBar1", "TStatusBar", "Form1", true},
+    {"panel1", "TBevelPanel", "Form1", false},
+    {"label1", "QLabel", "panel1", true},
+    {"Label2", "QLabel", "panel1", true},
+    {"Label3", "QLabel", "panel1", true},
+    {"Label4", "QLabel", "panel1", false},
+    {"Label5", "QLabel", "panel1", false},
+    {"Edit1", "QLineEdit", "panel1", true},
+    {"Edit2", "QLineEdit", "panel1", true},
+    {"Edit3", "QLineEdit", "panel1", true},
+    {"Edit4", "QLineEdit", "panel1", true},
+    {"Button1", "QPushButton", "panel1", true},
+    {"Panel3", "TBevelPanel", "Form1", false},
+    {"Label7", "QLabel", "Panel3", true},
+    {"Image5", "QLabel", "Panel3", true},
+    {"Button3", "QPushButton", "Panel3", true},
+    {"Button4", "QPushButton", "Panel3", true},
+    {"Panel4", "TBevelPanel", "Panel3", true},
+    {"Label8", "QLabel", "Panel4", true},
+    {"GroupBox1", "QGroupBox", "Form1", false},
+    {"Image4", "QLabel", "GroupBox1", true},
+    {"Edit5", "QLineEdit", "GroupBox1", true},
+    {"Button7", "QPushButton", "GroupBox1", false},
+    {"Button9", "QPushButton", "GroupBox1", false},
+    {"Button10", "QPushButton", "GroupBox1", false},
+    {"Button11", "QPushButton", "GroupBox1", false},
+    {"Button12", "QPushButton", "GroupBox1", false},
+    {"Button13", "QPushButton", "GroupBox1", false},
+    {"Panel5", "TBevelPanel", "Form1", false},
+    {"Label11", "QLabel", "Panel5", true},
+    {"ComboBox1", "TSimpleComboBox", "Panel5", true},
+    {"Panel2", "TBevelPanel", "Panel5", true},
+    {"Button2", "QPushButton", "Panel5", true},
+    {"Label14", "QLabel", "Panel2", true},
+    {"Label6", "QLabel", "Panel2", true},
+    {"Label10", "QLabel", "Panel2", true},
+    {"Label12", "QLabel", "Panel2", true},
+    {"Image2", "QLabel", "Panel2", true},
+    {"Edit6", "QLineEdit", "Panel2", true},
+    {"Edit7", "QLineEdit", "Panel2", true},
+    {"Edit8", "QLineEdit", "Panel2", true},
+    {"Edit9", "QLineEdit", "Panel2", true},
+    {"Panel6", "TBevelPanel", "Form1", false},
+    {"Image3", "QLabel", "Panel6", true},
+    {"Memo1", "QPlainTextEdit", "Panel6", true},
+    {"Button8", "QPushButton", "Panel6", true},
+    {"Calendar1", "TMonthCalendar", "Form1", true},
+    {"MediaPlayer1", "TMediaPlayerControl", "Form1", false},
 };
 
 TEST_F(Form1Layout, EveryControlHasItsKindParentPlaceSizeAndVisibility) {
@@ -133,10 +142,24 @@ TEST_F(Form1Layout, EveryControlHasItsKindParentPlaceSizeAndVisibility) {
         if (const auto* panel = qobject_cast<const TBevelPanel*>(control->parentWidget())) {
             origin = panel->ClientOrigin();
         }
+        const TControlRow* layout = ControlRowOf(row.name);
+        ASSERT_NE(layout, nullptr);
+        const TPlace place = layout->place;
         EXPECT_EQ(control->geometry().translated(-origin),
-                  QRect(row.x, row.y, row.width, row.height));
+                  QRect(place.x, place.y, place.width, place.height));
+        // Where the end-to-end tests click: the place counted through every panel above it.
+        const TPlace inClient = PlaceInClientArea(row.name);
+        EXPECT_EQ(QRect(control->mapTo(form->ClientArea(), QPoint(0, 0)), control->size()),
+                  QRect(inClient.x, inClient.y, inClient.width, inClient.height));
         EXPECT_EQ(!control->isHidden(), row.visible);
+        // A picture is as large as the control that shows it.
+        if (const auto* picture = qobject_cast<const QLabel*>(control);
+            picture != nullptr && !picture->pixmap().isNull()) {
+            EXPECT_EQ(picture->pixmap().size(), control->size());
+        }
     }
+    // Every control of the window's table is in this list but the prompt, checked below.
+    EXPECT_EQ(std::size(kControls) + 1, Form1Controls().size());
     // The prompt's place is free, so long as the whole of it can be read inside the box.
     const QLabel* prompt = form->findChild<QLabel*>("Label9");
     ASSERT_NE(prompt, nullptr);
@@ -144,6 +167,81 @@ TEST_F(Form1Layout, EveryControlHasItsKindParentPlaceSizeAndVisibility) {
     for (const char* text :
          {"Dati prenumele persoanei cautate: ", "Dati numele persoanei cautate: "}) {
         EXPECT_LE(prompt->fontMetrics().horizontalAdvance(text), prompt->width()) << text;
+    }
+}
+
+// What a screen reader announces for each control a user can reach: what a sighted user reads
+// beside it, taken from the control that shows it: a caption, a prompt, a panel's title, the
+// control's own hint or text, or the command that opened its panel.
+TEST_F(Form1Layout, EveryReachableControlIsNamedByWhatIsShownBesideIt) {
+    auto name = [](QObject* control) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+        return face != nullptr ? face->text(QAccessible::Name) : QString("(no interface)");
+    };
+    auto label = [this](const char* name) { return form->findChild<QLabel*>(name)->text(); };
+    auto tip = [this](const char* name) { return form->findChild<QWidget*>(name)->toolTip(); };
+    auto own = [this](const char* name) { return form->findChild<QPushButton*>(name)->text(); };
+    struct NameRow {
+        const char* control;
+        QString shownBeside;
+    };
+    const NameRow rows[] = {
+        {"Edit1", label("Label2")},
+        {"Edit2", label("Label3")},
+        {"Edit3", label("Label4")},
+        {"Edit4", label("Label5")},
+        {"Edit6", label("Label14")},
+        {"Edit7", label("Label6")},
+        {"Edit8", label("Label10")},
+        {"Edit9", label("Label12")},
+        {"Edit5", form->GroupBox1->title()},
+        {"ComboBox1", label("Label11")},
+        {"Memo1", form->Readme1->text().remove('&')},
+        {"Calendar1", tip("Calendar1")},
+        {"SpeedButton1", tip("SpeedButton1")},
+        {"SpeedButton2", tip("SpeedButton2")},
+        {"SpeedButton3", tip("SpeedButton3")},
+        {"SpeedButton5", tip("SpeedButton5")},
+        {"SpeedButton7", tip("SpeedButton7")},
+        {"SpeedButton10", tip("SpeedButton10")},
+        {"SpeedButton4", tip("SpeedButton4")},
+        {"Button1", own("Button1")},
+        {"Button2", own("Button2")},
+        {"Button3", own("Button3")},
+        {"Button4", own("Button4")},
+        {"Button7", own("Button7")},
+        {"Button8", own("Button8")},
+    };
+    QSet<QWidget*> named;
+    for (const NameRow& row : rows) {
+        SCOPED_TRACE(row.control);
+        auto* control = form->findChild<QWidget*>(row.control);
+        ASSERT_NE(control, nullptr);
+        EXPECT_FALSE(row.shownBeside.isEmpty());
+        EXPECT_EQ(name(control), row.shownBeside);
+        named.insert(control);
+    }
+    // The list's text field and its entries, which take the focus for it, answer to its name.
+    EXPECT_EQ(name(form->ComboBox1->lineEdit()), label("Label11"));
+    EXPECT_EQ(name(form->ComboBox1->listWidget()), label("Label11"));
+
+    // An armed search box is named by its prompt.
+    form->Prenume1->trigger();
+    EXPECT_EQ(name(form->Edit5), label("Label9").trimmed());
+    EXPECT_FALSE(label("Label9").trimmed().isEmpty());
+
+    // No control a user can reach is left without a name, the ones above or any other. The
+    // media player is never shown.
+    for (QWidget* control : form->ClientArea()->findChildren<QWidget*>()) {
+        if (control == form->MediaPlayer1 || form->MediaPlayer1->isAncestorOf(control)) {
+            continue;
+        }
+        const bool reachable = control->focusPolicy() != Qt::NoFocus ||
+                               qobject_cast<QAbstractButton*>(control) != nullptr;
+        if (reachable && control->focusProxy() == nullptr) {
+            EXPECT_FALSE(name(control).isEmpty())
+                << control->objectName().toStdString() << " " << control->metaObject()->className();
+        }
     }
 }
 
@@ -441,9 +539,12 @@ TEST_F(Form1Layout, TimersRunFromCreationWithTheirIntervals) {
             timer->stop();
         }
         QStringList ran = HandlersRunBy([&] {
+            int fired = 0;
+            const auto counting = QObject::connect(all[i], &QTimer::timeout, [&fired] { ++fired; });
             all[i]->start(1);
-            QTest::qWait(30);
+            EXPECT_TRUE(ProcessEventsUntil([&fired] { return fired >= 3; }));
             all[i]->stop();
+            QObject::disconnect(counting);
         });
         ran.removeAll("init");  // the start-up, if the window became active meanwhile
         ASSERT_FALSE(ran.isEmpty()) << timers[i].name;

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "BevelPanel.h"
-#include "DriveControls.h"
-#include "FormStandIns.h"
-#include "MonthCalendar.h"
-#include "PersonFiles.h"
-#include "SimpleComboBox.h"
-#include "Unit1.h"
+#include "tests/support/DriveControls.h"
+#include "tests/support/PersonFiles.h"
+#include "tests/ui/FormStandIns.h"
+#include "ui/Unit1.h"
+#include "ui/controls/BevelPanel.h"
+#include "ui/controls/MonthCalendar.h"
+#include "ui/controls/SimpleComboBox.h"
 
 namespace {
 

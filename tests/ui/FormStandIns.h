@@ -14,17 +14,19 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QTest>
 #include <filesystem>
 #include <stdexcept>
 
-#include "AudioDevice.h"
-#include "ColorChooser.h"
-#include "ColorDialog.h"
-#include "MessageBoxes.h"
-#include "TempFolder.h"
-#include "Unit1.h"
+#include "clock/LongTimeFormat.h"
+#include "media/AudioDevice.h"
+#include "tests/support/TempFolder.h"
+#include "ui/ColorChooser.h"
+#include "ui/MessageBoxes.h"
+#include "ui/Unit1.h"
+#include "ui/controls/ColorDialog.h"
 
 struct RecordedBox {
     QString kind;  // "message", "confirm", "inform" or "error"
@@ -154,6 +156,8 @@ class FormWithStandIns {
         m_chooser = chooser.get();
         services.ColorChooser = std::move(chooser);
         services.Audio = std::make_unique<RecordingAudioDevice>(m_audio);
+        services.Clock = [this] { return m_now; };
+        services.TimeFormat = [this] { return m_timeFormat; };
         form = std::make_unique<TForm1>(std::move(services));
     }
 
@@ -174,6 +178,10 @@ class FormWithStandIns {
 
     TempFolder m_folder;
     RecordingAudioDevice::Log m_audio;
+    // What the window's clock says, and the time settings it reads at start and when the
+    // system announces a change: the C library's, as the locale of the test has them.
+    QDateTime m_now{QDate(2026, 12, 22), QTime(21, 5, 7)};
+    TLongTimeFormat m_timeFormat = TLongTimeFormat::FromLocale();
     RecordingMessageBoxes* m_boxes;
     StandInColorChooser* m_chooser;
     std::unique_ptr<TForm1> form;

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <ostream>
 
-#include "Placement.h"
+#include "ui/controls/Placement.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "SystemColors.h"
+#include "ui/SystemColors.h"
 
 namespace {
 

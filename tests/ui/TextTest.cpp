@@ -5,10 +5,11 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "AppTitle.h"
-#include "CodePageValidator.h"
-#include "TextCodec.h"
-#include "TypeText.h"
+#include "codepage/TextCodec.h"
+#include "tests/support/TypeText.h"
+#include "ui/AppTitle.h"
+#include "ui/CodePageValidator.h"
+#include "ui/ErrorReport.h"
 
 namespace {
 

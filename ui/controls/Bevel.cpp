@@ -1,4 +1,4 @@
-#include "Bevel.h"
+#include "ui/controls/Bevel.h"
 
 #include <QPainter>
 #include <QPalette>

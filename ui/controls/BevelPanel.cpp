@@ -1,10 +1,10 @@
-#include "BevelPanel.h"
+#include "ui/controls/BevelPanel.h"
 
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
 
-#include "Bevel.h"
+#include "ui/controls/Bevel.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ColorDialog.h"
+#include "ui/controls/ColorDialog.h"
 
 #include <QColorDialog>
 

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "MediaPlayer.h"
+#include "media/MediaPlayer.h"
 
 class AudioDevice;
 

@@ -1,7 +1,6 @@
-#include "MessageDialog.h"
+#include "ui/controls/MessageDialog.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -10,7 +9,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "Placement.h"
+#include "ui/controls/Placement.h"
 
 namespace {
 
@@ -22,17 +21,6 @@ QStyle::StandardPixmap PixmapFor(TMessageDialog::Icon icon) {
             return QStyle::SP_MessageBoxQuestion;
         default:
             return QStyle::SP_MessageBoxInformation;
-    }
-}
-
-// Tests that drive the program from outside cannot read a box's text off the screen; when
-// QUILLO_MESSAGE_LOG names a file, every box shown appends "caption | text" to it. Nothing
-// changes on the screen either way.
-void LogShownBox(const QString& caption, const QString& text) {
-    const QString path = qEnvironmentVariable("QUILLO_MESSAGE_LOG");
-    QFile log(path);
-    if (!path.isEmpty() && log.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        log.write((caption + " | " + text + "\n").toUtf8());
     }
 }
 
@@ -121,7 +109,4 @@ void TMessageDialog::keyPressEvent(QKeyEvent* event) {
 void TMessageDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     CentreOnScreen(this);
-    if (const auto* text = findChild<QLabel*>("Text")) {
-        LogShownBox(windowTitle(), text->text());
-    }
 }

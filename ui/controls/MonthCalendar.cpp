@@ -1,10 +1,10 @@
-#include "MonthCalendar.h"
+#include "ui/controls/MonthCalendar.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "Bevel.h"
+#include "ui/controls/Bevel.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "SimpleComboBox.h"
+#include "ui/controls/SimpleComboBox.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "StatusBar.h"
+#include "ui/controls/StatusBar.h"
 
 #include <QApplication>
 #include <QPaintEvent>

@@ -6,7 +6,7 @@
 #include <QString>
 #include <iostream>
 
-#include "PictureDrawing.h"
+#include "ui/PictureDrawing.h"
 
 int main(int argc, char** argv) {
     if (argc < 4) {

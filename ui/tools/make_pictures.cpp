@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "EmbeddedPictures.h"
-#include "PictureDrawing.h"
+#include "ui/EmbeddedPictures.h"
+#include "ui/PictureDrawing.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
 
     std::ostringstream out;
     out << "// Written by make_pictures at build time: the program's pictures as drawn.\n"
-        << "#include \"EmbeddedPictures.h\"\n\nnamespace {\n";
+        << "#include \"ui/EmbeddedPictures.h\"\n\nnamespace {\n";
     std::ostringstream table;
     table << "\n}  // namespace\n\nconst TPictureData kPictureData[kPictureCount] = {\n";
     for (int i = 0; i < kPictureCount; ++i) {

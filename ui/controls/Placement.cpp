@@ -1,4 +1,4 @@
-#include "Placement.h"
+#include "ui/controls/Placement.h"
 
 #include <QScreen>
 #include <QWidget>

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "LongTimeFormat.h"
+#include "clock/LongTimeFormat.h"
 
 void PrintTo(const TLongTimeFormat& f, std::ostream* out) {
     *out << "{Separator \"" << f.Separator << "\", LeadingZero " << f.LeadingZero << ", TwelveHour "
@@ -33,7 +33,7 @@ TLongTimeFormat TwelveHour(bool leadingZero, bool markerFirst, std::string am, s
     return f;
 }
 
-TEST(LongTimeFormatTest, format_builds_the_clock_text) {
+TEST(LongTimeFormatTest, FormatBuildsTheClockText) {
     struct Case {
         const char* Name;
         TLongTimeFormat Format;
@@ -68,7 +68,7 @@ TEST(LongTimeFormatTest, format_builds_the_clock_text) {
     }
 }
 
-TEST(LongTimeFormatTest, settings_come_from_the_locales_time_patterns) {
+TEST(LongTimeFormatTest, SettingsComeFromTheLocalesTimePatterns) {
     struct Case {
         const char* Name;
         const char* TimeFormat;
@@ -157,7 +157,7 @@ void PrintTo(const LocaleCase& c, std::ostream* out) {
 
 class LongTimeFormatLocaleTest : public testing::TestWithParam<LocaleCase> {};
 
-TEST_P(LongTimeFormatLocaleTest, the_clock_follows_the_time_locale) {
+TEST_P(LongTimeFormatLocaleTest, TheClockFollowsTheTimeLocale) {
     const LocaleCase& c = GetParam();
     const TimeLocale locale(c.Locale);
     if (!locale.IsSet()) {

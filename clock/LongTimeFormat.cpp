@@ -1,4 +1,4 @@
-#include "LongTimeFormat.h"
+#include "clock/LongTimeFormat.h"
 
 #include <langinfo.h>
 

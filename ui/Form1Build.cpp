@@ -1,0 +1,362 @@
+// How the main window makes itself from the rows of Form1Layout.h: one maker for each kind of
+// control, the menu, the timers, the stacking, the focus chain and the wiring of every event
+// source to its handler.
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <limits>
+#include <map>
+#include <string>
+
+#include "ui/CodePageValidator.h"
+#include "ui/Form1Layout.h"
+#include "ui/ReadmeText.h"
+#include "ui/Unit1.h"
+#include "ui/controls/Bevel.h"
+#include "ui/controls/BevelPanel.h"
+#include "ui/controls/MediaPlayerControl.h"
+#include "ui/controls/MonthCalendar.h"
+#include "ui/controls/SimpleComboBox.h"
+#include "ui/controls/StatusBar.h"
+
+namespace {
+
+// The status bar's first two panels: the free one and the clock.
+const QVector<int> kStatusPanelWidths = {500, 110};
+
+QColor ColorOf(const TColorRef& color) {
+    if (const auto* rgb = std::get_if<QRgb>(&color)) {
+        return QColor(*rgb);
+    }
+    return QApplication::palette().color(std::get<QPalette::ColorRole>(color));
+}
+
+bool IsSet(const TColorRef& color) {
+    return !std::holds_alternative<std::monostate>(color);
+}
+
+// The text colour of a control and its children, for every role text is drawn in.
+void SetTextColor(QWidget* control, const QColor& color) {
+    QPalette palette = control->palette();
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(role, color);
+    }
+    control->setPalette(palette);
+}
+
+// What a screen reader announces for a control a user can reach; none for the labels, the
+// pictures and the frames, which only show.
+QString AccessibleNameOf(const TControlRow& row) {
+    if (row.accessibleName != nullptr) {
+        return row.accessibleName;
+    }
+    if (row.hint != nullptr) {
+        return row.hint;
+    }
+    return QString(row.text).remove('&');
+}
+
+template <typename T>
+T* Make(QWidget* parent) {
+    return new T(parent);
+}
+
+QWidget* MakeLabel(const TControlRow& row, QWidget* parent) {
+    auto* label = Make<QLabel>(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(row.wordWrap);
+    if (row.picture != nullptr) {
+        label->setPixmap(row.picture());
+    } else {
+        label->setText(row.text);
+    }
+    return label;
+}
+
+QWidget* MakeToolButton(const TControlRow& row, QWidget* parent) {
+    auto* button = Make<QToolButton>(parent);
+    const QPixmap image = row.picture();
+    button->setIcon(image);
+    button->setIconSize(image.size());
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QWidget* MakeEdit(const TControlRow& row, QWidget* parent) {
+    auto* edit = Make<QLineEdit>(parent);
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setValidator(new TCodePageValidator(edit));
+    edit->setReadOnly(row.kind == TControlKind::ReadOnlyEdit);
+    return edit;
+}
+
+QWidget* MakeButton(const TControlRow& row, QWidget* parent) {
+    auto* button = Make<QPushButton>(parent);
+    button->setText(row.text);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+QWidget* MakePanel(const TControlRow& row, QWidget* parent) {
+    auto* panel = Make<TBevelPanel>(parent);
+    panel->SetBevelOuter(TBevelCut::Raised);
+    panel->SetBevelInner(row.look.inner);
+    panel->SetBevelWidth(row.look.bevelWidth);
+    panel->SetBorderWidth(row.look.borderWidth);
+    panel->SetSunkenEdge(row.look.sunkenEdge);
+    panel->SetColor(ColorOf(row.background));
+    return panel;
+}
+
+QWidget* MakeGroupBox(const TControlRow& row, QWidget* parent) {
+    auto* box = Make<QGroupBox>(parent);
+    box->setTitle(row.text);
+    return box;
+}
+
+QWidget* MakeComboBox(const TControlRow& row, QWidget* parent) {
+    auto* combo = Make<TSimpleComboBox>(parent);
+    combo->SetColor(ColorOf(row.background));
+    combo->lineEdit()->setValidator(new TCodePageValidator(combo->lineEdit()));
+    // Its text field and its list take the focus in its place, so they answer to its name.
+    combo->lineEdit()->setAccessibleName(AccessibleNameOf(row));
+    combo->listWidget()->setAccessibleName(AccessibleNameOf(row));
+    return combo;
+}
+
+QWidget* MakeMemo(const TControlRow& row, QWidget* parent) {
+    auto* memo = Make<QPlainTextEdit>(parent);
+    memo->setReadOnly(true);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    QPalette palette = memo->palette();
+    palette.setColor(QPalette::Base, ColorOf(row.background));
+    palette.setColor(QPalette::Text, ColorOf(row.textColor));
+    memo->setPalette(palette);
+    memo->setPlainText(ReadmeLines().join('\n'));
+    return memo;
+}
+
+QWidget* MakeCalendar(const TControlRow& row, QWidget* parent, QDate today) {
+    auto* calendar = new TMonthCalendar(today, parent);
+    calendar->setFocusPolicy(Qt::StrongFocus);
+    calendar->SetColor(ColorOf(row.background));
+    return calendar;
+}
+
+QWidget* MakeBevel(QWidget* parent) {
+    auto* bevel = Make<TBevel>(parent);
+    bevel->SetShape(TBevelShape::Box);
+    bevel->SetStyle(TBevelStyle::Lowered);
+    return bevel;
+}
+
+// Controls painted on their parent's surface, which lie beneath every windowed sibling.
+bool IsPaintedOnParent(const QObject* child) {
+    return qobject_cast<const QLabel*>(child) || qobject_cast<const TBevel*>(child) ||
+           qobject_cast<const QToolButton*>(child);
+}
+
+// The controls a user can reach, with the mouse or the keyboard.
+bool IsReachable(TControlKind kind) {
+    using enum TControlKind;
+    return kind == ToolButton || kind == Edit || kind == ReadOnlyEdit || kind == Button ||
+           kind == ComboBox || kind == Memo || kind == Calendar;
+}
+
+bool HoldsControls(TControlKind kind) {
+    return kind == TControlKind::Panel || kind == TControlKind::GroupBox;
+}
+
+}  // namespace
+
+QWidget* TForm1::CreateControl(const TControlRow& row, QWidget* parent,
+                               std::unique_ptr<AudioDevice>& audio) {
+    using enum TControlKind;
+    switch (row.kind) {
+        case Bevel:
+            return MakeBevel(parent);
+        case Picture:
+        case Label:
+            return MakeLabel(row, parent);
+        case ToolButton:
+            return MakeToolButton(row, parent);
+        case StatusBar: {
+            auto* bar = new TStatusBar(parent, kStatusPanelWidths);
+            bar->SetPanelText(kStatusPanelWidths.size(), row.text);
+            return bar;
+        }
+        case Panel:
+            return MakePanel(row, parent);
+        case GroupBox:
+            return MakeGroupBox(row, parent);
+        case Edit:
+        case ReadOnlyEdit:
+            return MakeEdit(row, parent);
+        case Button:
+            return MakeButton(row, parent);
+        case ComboBox:
+            return MakeComboBox(row, parent);
+        case Memo:
+            return MakeMemo(row, parent);
+        case Calendar:
+            return MakeCalendar(row, parent, m_services.Clock().date());
+        case MediaPlayer:
+            return new TMediaPlayerControl(parent, std::move(audio));
+    }
+    return nullptr;
+}
+
+void TForm1::CreateControls(std::unique_ptr<AudioDevice> audio) {
+    std::map<std::string, QWidget*, std::less<>> built = {{"Form1", m_client}};
+    for (const TControlRow& row : Form1Controls()) {
+        QWidget* parent = built.at(row.parent);
+        QWidget* control = CreateControl(row, parent, audio);
+        control->setObjectName(row.name);
+        QPoint origin;
+        if (const auto* panel = qobject_cast<const TBevelPanel*>(parent)) {
+            origin = panel->ClientOrigin();
+        }
+        control->setGeometry(QRect(origin + QPoint(row.place.x, row.place.y),
+                                   QSize(row.place.width, row.place.height)));
+        if (row.font.face != nullptr) {
+            control->setFont(DesignFont(row.font.face, row.font.pixelSize, row.font.style));
+        }
+        if (IsSet(row.textColor) && row.kind != TControlKind::Memo) {
+            SetTextColor(control, ColorOf(row.textColor));
+        }
+        if (IsSet(row.background) &&
+            (row.kind == TControlKind::Label || row.kind == TControlKind::GroupBox)) {
+            SetBackground(control, ColorOf(row.background));
+        }
+        if (row.hint != nullptr) {
+            control->setToolTip(row.hint);
+        }
+        if (IsReachable(row.kind)) {
+            control->setAccessibleName(AccessibleNameOf(row));
+        }
+        if (!row.visible) {
+            control->hide();
+        }
+        row.bind(*this, control);
+        built.emplace(row.name, control);
+    }
+}
+
+void TForm1::CreateMenu() {
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName("MainMenu1");
+    MainMenu1->setFont(QApplication::font("QMenuBar"));
+    setMenuBar(MainMenu1);
+
+    std::map<std::string, QWidget*, std::less<>> menus = {{"MainMenu1", MainMenu1}};
+    for (const TMenuRow& row : Form1Menu()) {
+        QWidget* parent = menus.at(row.parent);
+        QObject* item = nullptr;
+        if (row.handler.handler == nullptr) {
+            auto* menu = new QMenu(row.caption, parent);
+            if (auto* bar = qobject_cast<QMenuBar*>(parent)) {
+                bar->addMenu(menu);
+            } else {
+                qobject_cast<QMenu*>(parent)->addMenu(menu);
+            }
+            menus.emplace(row.name, menu);
+            item = menu;
+        } else {
+            item = qobject_cast<QMenu*>(parent)->addAction(row.caption);
+        }
+        item->setObjectName(row.name);
+        row.bind(*this, item);
+    }
+}
+
+void TForm1::CreateTimers() {
+    for (const TTimerRow& row : Form1Timers()) {
+        auto* timer = new QTimer(this);
+        timer->setObjectName(row.name);
+        timer->setTimerType(Qt::PreciseTimer);
+        timer->setInterval(row.interval);
+        row.bind(*this, timer);
+    }
+    for (const TTimerRow& row : Form1Timers()) {
+        findChild<QTimer*>(row.name)->start();
+    }
+}
+
+// Controls drawn on their parent's own surface (labels, pictures, bevels, tool buttons) lie
+// beneath every control that is a window of its own (panels, boxes, buttons, lists), whatever
+// the order they were made in; among themselves, both kinds keep the order they were made in.
+// Lowering the painted ones, last first, does both.
+void TForm1::ArrangeStacking() {
+    QList<QWidget*> parents = {m_client};
+    for (const TControlRow& row : Form1Controls()) {
+        if (HoldsControls(row.kind)) {
+            parents.append(findChild<QWidget*>(row.name));
+        }
+    }
+    for (QWidget* parent : parents) {
+        const QObjectList children = parent->children();
+        for (auto it = children.crbegin(); it != children.crend(); ++it) {
+            if (IsPaintedOnParent(*it)) {
+                static_cast<QWidget*>(*it)->lower();
+            }
+        }
+    }
+}
+
+// The focus moves through the controls by their tab positions.
+void TForm1::ArrangeTabOrder() {
+    std::map<int, QWidget*> chain;
+    for (const TControlRow& row : Form1Controls()) {
+        if (row.tab > 0) {
+            chain.emplace(row.tab, findChild<QWidget*>(row.name));
+        }
+    }
+    QWidget* previous = nullptr;
+    for (const auto& [position, control] : chain) {
+        if (previous != nullptr) {
+            setTabOrder(previous, control);
+        }
+        previous = control;
+    }
+}
+
+void TForm1::Wire() {
+    auto wire = [this](QObject* source, const THandlerRef& handler) {
+        auto run = [this, source, handler] { Dispatch(handler.handler, source, handler.name); };
+        if (auto* item = qobject_cast<QAction*>(source)) {
+            connect(item, &QAction::triggered, this, run);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(source)) {
+            connect(button, &QAbstractButton::clicked, this, run);
+        } else if (auto* timer = qobject_cast<QTimer*>(source)) {
+            connect(timer, &QTimer::timeout, this, run);
+        } else if (auto* combo = qobject_cast<TSimpleComboBox*>(source)) {
+            connect(combo, &TSimpleComboBox::Change, this, run);
+        }
+    };
+    for (const TMenuRow& row : Form1Menu()) {
+        if (row.handler.handler != nullptr) {
+            wire(findChild<QAction*>(row.name), row.handler);
+        }
+    }
+    for (const TControlRow& row : Form1Controls()) {
+        if (row.handler.handler != nullptr) {
+            wire(findChild<QWidget*>(row.name), row.handler);
+        }
+    }
+    for (const TTimerRow& row : Form1Timers()) {
+        wire(findChild<QTimer*>(row.name), row.handler);
+    }
+}
