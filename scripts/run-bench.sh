@@ -32,11 +32,12 @@ for b in "$build_dir"/bench/bench_*; do
   rm -rf "$work"
 done
 
-# bm(NAME) in a figure is the run of that name ("/iterations:N" and "/real_time" left off), ms
+# bm(NAME) in a figure is the run of that name ("/iterations:N" left off, "/real_time" too), ms
 # its time in milliseconds; a figure that cannot be computed (a benchmark missing or failed)
 # shows as n/a.
 jq_prelude='
-  def bm(n): first(.[] | select((.name | sub("(/iterations:[0-9]+|/real_time)+$"; "")) == n
+  def bm(n): first(.[] | select(((.name | sub("/iterations:[0-9]+$"; "")) == n
+                                  or (.name | sub("(/iterations:[0-9]+|/real_time)+$"; "")) == n)
                                  and (.error_occurred | not))) // null;
   def ms: if . == null then null
           else .real_time * ({"ns": 1e-6, "us": 1e-3, "ms": 1, "s": 1000}[.time_unit]) end;
