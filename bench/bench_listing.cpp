@@ -13,6 +13,7 @@
 #include "ui/MessageBoxes.h"
 #include "ui/Unit1.h"
 #include "ui/controls/SimpleComboBox.h"
+#include "ui/controls/StatusBar.h"
 
 namespace {
 
@@ -50,6 +51,55 @@ void BM_FullListing500(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FullListing500)->Unit(benchmark::kMillisecond);
+
+// The same listing to the end of its drawing: the handler, then the painting it leaves behind
+// (the list with its 500 entries, the results panel), as a click on Tot1 is followed.
+void BM_FullListingPainted500(benchmark::State& state) {
+    const InFolder here(MakeDatabase("listing500"));
+    fs::create_directories("wavfiles");
+    fs::copy_file(fs::path(QUILLO_WAVFILES_DIR) / "glass.wav", "wavfiles/glass.wav",
+                  fs::copy_options::overwrite_existing);
+    TFormServices services;
+    services.Boxes = std::make_unique<SilentMessageBoxes>();
+    TForm1 form(std::move(services));
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) {
+        state.SkipWithError("the window did not show");
+        return;
+    }
+    for (auto _ : state) {
+        form.Dispatch(&TForm1::Tot1Click, &form, "Tot1Click");
+        // What the listing left to do: its drawing, and a layout that follows it.
+        QApplication::processEvents();
+        QApplication::processEvents();
+        state.PauseTiming();
+        form.Dispatch(&TForm1::Button2Click, &form, "Button2Click");
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FullListingPainted500)->Unit(benchmark::kMillisecond);
+
+// One tick of the status clock as the window paints it: a new time in its panel, then the
+// painting that follows. Only the clock's panel has changed.
+void BM_ClockTickPainted(benchmark::State& state) {
+    const InFolder here(MakeDatabase("listing500"));
+    TFormServices services;
+    services.Boxes = std::make_unique<SilentMessageBoxes>();
+    TForm1 form(std::move(services));
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) {
+        state.SkipWithError("the window did not show");
+        return;
+    }
+    QApplication::processEvents();
+    int tick = 0;
+    for (auto _ : state) {
+        form.StatusBar1->SetPanelText(1, (++tick % 2) != 0 ? "12:00:01" : "12:00:02");
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_ClockTickPainted)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

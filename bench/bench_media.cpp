@@ -72,6 +72,76 @@ void BM_PlayCueOfAnotherRate(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayCueOfAnotherRate)->Arg(8000)->Arg(44100)->Unit(benchmark::kMicrosecond);
 
+// A short sound of the cues' format, for the benchmarks that wait for it to end.
+void WriteShortCue(std::string_view cue) {
+    const std::vector<std::int16_t> samples(kCueSampleRate / 100, 1000);  // 10 ms
+    const std::string bytes = EncodeWave(samples, kCueSampleRate);
+    std::ofstream(std::string(cue), std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A cue after a quiet spell, when the output has been closed: it opens a new one.
+void BM_PlayCueAfterQuietSpell(benchmark::State& state) {
+    PrepareCueFiles();
+    WriteShortCue(kCueGlass);
+    constexpr auto kSpell = 20ms;
+    TMediaPlayer player(std::make_unique<SdlAudioDevice>(SdlAudioDevice::CloseFunction(), kSpell));
+    player.PlayCue(kCueGlass);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::this_thread::sleep_for(10ms + kSpell + 40ms);  // the sound, the spell, the close
+        state.ResumeTiming();
+        player.PlayCue(kCueGlass);
+    }
+}
+BENCHMARK(BM_PlayCueAfterQuietSpell)->Unit(benchmark::kMicrosecond)->Iterations(30);
+
+// The wake-ups of every thread of this process but the calling one: what SDL's output thread
+// and the closing thread cost while nothing plays.
+long OtherThreadsSwitches() {
+    long total = 0;
+    const auto self = std::to_string(gettid());
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        if (task.path().filename() == self) {
+            continue;
+        }
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+                line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+                total += std::stol(line.substr(line.find(':') + 1));
+            }
+        }
+    }
+    return total;
+}
+
+// Wake-ups per second of the other threads, over one idle second after a cue has played and its
+// quiet spell has passed; with the output kept open (a spell longer than the run) for comparison.
+void BM_AudioWakeupsWhileIdle(benchmark::State& state) {
+    PrepareCueFiles();
+    WriteShortCue(kCueGlass);
+    const bool keptOpen = state.range(0) == 0;
+    const auto spell = keptOpen ? std::chrono::milliseconds(1h) : std::chrono::milliseconds(50);
+    TMediaPlayer player(std::make_unique<SdlAudioDevice>(SdlAudioDevice::CloseFunction(), spell));
+    double perSecond = 0;
+    for (auto _ : state) {
+        player.PlayCue(kCueGlass);
+        std::this_thread::sleep_for(300ms);
+        const long before = OtherThreadsSwitches();
+        std::this_thread::sleep_for(1s);
+        perSecond = static_cast<double>(OtherThreadsSwitches() - before);
+    }
+    state.counters["wakeups_per_s"] = perSecond;
+}
+BENCHMARK(BM_AudioWakeupsWhileIdle)
+    ->ArgName("closed")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 // The stop of a sound that is playing, as the next cue does it first.
 void BM_SilencePlayingSound(benchmark::State& state) {
     PrepareCueFiles();
@@ -93,7 +163,7 @@ void BM_SilencePlayingSound(benchmark::State& state) {
 BENCHMARK(BM_SilencePlayingSound)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 // What closing SDL's output itself costs, with its default buffer and with ours: the reason the
-// output is kept open and only paused between cues.
+// output is only paused between cues, and closed on a thread of its own after a quiet spell.
 void BM_SdlCloseAudioDevice(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

@@ -1,13 +1,14 @@
 // Loading the person table, measured against the least any loader has to do: read the bytes of
 // the four person files with plain system calls. Each benchmark works in a folder of its own
-// below the current directory, made on first use.
+// below the current directory, made on first use. The ratios come from interleaved pairs of
+// batches (Pairs.h); the time Google Benchmark shows is that of the loads alone.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/support/Pairs.h"
 #include "bench/support/PersonFolders.h"
 #include "store/PersonTable.h"
 
@@ -31,26 +32,24 @@ void BM_RawRead500(benchmark::State& state) {
 }
 BENCHMARK(BM_RawRead500);
 
-// Runs the benchmark's loads of the table; answers the nanoseconds one load took.
-double TimedLoads(benchmark::State& state, PersonTable& table) {
-    const auto start = std::chrono::steady_clock::now();
+void TimedLoads(benchmark::State& state, PersonTable& table) {
     for (auto _ : state) {
         table.LoadDatabase();
         benchmark::DoNotOptimize(table.PersonCount());
     }
-    const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
-    return spent.count() / static_cast<double>(state.iterations());
 }
 
-// x_raw is this load's time over the raw read of the same files, measured alongside.
+// x_raw is a load's time over the raw read of the same files, as the median of pairs.
 void BM_LoadDatabase500(benchmark::State& state) {
     const InFolder here(MakeDatabase(kShortFolder));
     std::vector<char> buffer(64 * 1024);
-    const double raw = NanosPerCall([&] { benchmark::DoNotOptimize(ReadRaw(buffer)); });
     PersonTable table;
-    const double load = TimedLoads(state, table);
-    state.counters["raw_ns"] = raw;
-    state.counters["x_raw"] = load / raw;
+    TimedLoads(state, table);
+    const PairedFigures figures = PairedBatches([&] { benchmark::DoNotOptimize(ReadRaw(buffer)); },
+                                                [&] { table.LoadDatabase(); });
+    state.counters["raw_ns"] = figures.Yardstick;
+    state.counters["load_ns"] = figures.Measured;
+    state.counters["x_raw"] = figures.Ratio;
     if (table.PersonCount() != kPersons) {
         state.SkipWithError("the table did not load 500 persons");
     }
@@ -58,19 +57,25 @@ void BM_LoadDatabase500(benchmark::State& state) {
 BENCHMARK(BM_LoadDatabase500);
 
 // A 50 MB surname file of 10,000-character lines: the load stops after 500 persons, so it scans
-// the first 5 MB. x_500 is this load's time over the 500-person load of 25-character fields.
+// the first 5 MB. GB_per_s is the median speed of the long loads over the pairs, x_500 their
+// time over the 500-person load of 25-character fields.
 void BM_LoadDatabaseLongSurnames(benchmark::State& state) {
-    const double load500 = [] {
-        const InFolder here(MakeDatabase(kShortFolder));
-        PersonTable table;
-        return NanosPerCall([&] { table.LoadDatabase(); }, 200);
-    }();
-    const InFolder here(
-        MakeDatabase(kLongFolder, kLongFileSize / kLongLineLength, kLongLineLength - 2));
+    MakeDatabase(kShortFolder);
+    MakeDatabase(kLongFolder, kLongFileSize / kLongLineLength, kLongLineLength - 2);
     PersonTable table;
-    const double load = TimedLoads(state, table);
+    {
+        const InFolder here(kLongFolder);
+        TimedLoads(state, table);
+    }
+    const auto loadIn = [&table](const fs::path& folder) {
+        const InFolder here(folder);
+        table.LoadDatabase();
+    };
+    const PairedFigures figures =
+        PairedBatches([&] { loadIn(kShortFolder); }, [&] { loadIn(kLongFolder); }, 20);
     state.SetBytesProcessed(state.iterations() * kPersons * kLongLineLength);
-    state.counters["x_500"] = load / load500;
+    state.counters["GB_per_s"] = kPersons * kLongLineLength / figures.Measured;
+    state.counters["x_500"] = figures.Ratio;
     if (table.PersonCount() != kPersons) {
         state.SkipWithError("the table did not load 500 persons");
     }

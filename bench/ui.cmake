@@ -1,13 +1,22 @@
-# Benchmarks of ui/: start-up of the main window against a bare Qt window.
-add_executable(startup_form startup/FormStartup.cpp)
-target_link_libraries(startup_form PRIVATE quillo_ui Qt6::Widgets)
+# Benchmarks of ui/: start-up of the program to its first drawing on a private Xvfb, against a
+# bare Qt window; the end-to-end tests' X server and child process do the starting.
+find_package(X11 REQUIRED)
 add_executable(startup_bare startup/BareStartup.cpp)
 target_link_libraries(startup_bare PRIVATE Qt6::Widgets)
 
-add_executable(bench_ui bench_ui.cpp)
-target_link_libraries(bench_ui PRIVATE benchmark::benchmark_main)
-target_compile_definitions(bench_ui PRIVATE QUILLO_STARTUP_DIR="${CMAKE_CURRENT_BINARY_DIR}")
-add_dependencies(bench_ui startup_form startup_bare)
+add_executable(bench_ui
+  bench_ui.cpp
+  startup/FirstDrawing.cpp
+  ${PROJECT_SOURCE_DIR}/tests/e2e/ChildProcess.cpp
+  ${PROJECT_SOURCE_DIR}/tests/e2e/XServer.cpp
+)
+target_include_directories(bench_ui PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(bench_ui PRIVATE benchmark::benchmark_main X11::X11 X11::Xdamage)
+target_compile_definitions(bench_ui PRIVATE
+  QUILLO_BARE_WINDOW="$<TARGET_FILE:startup_bare>"
+  QUILLO_PROGRAM="$<TARGET_FILE:quillo>"
+  QUILLO_SHARE_DIR="${CMAKE_BINARY_DIR}/share/quillo")
+add_dependencies(bench_ui startup_bare quillo quillo_share)
 
 # The full listing through the window.
 add_executable(bench_listing bench_listing.cpp)

@@ -1,6 +1,6 @@
 #include "media/SdlAudioDevice.h"
 
-#include <SDL.h>
+#include "media/SdlLibrary.h"
 
 #include <algorithm>
 #include <memory>
@@ -14,12 +14,14 @@ constexpr const char* kNotOpenText = "The device is not open";
 constexpr SDL_AudioFormat kDefaultSampleFormat = AUDIO_S16SYS;
 
 struct WaveBufferDeleter {
-    void operator()(Uint8* buffer) const noexcept { SDL_FreeWAV(buffer); }
+    const SdlLibrary* sdl;
+    void operator()(Uint8* buffer) const noexcept { sdl->FreeWAV(buffer); }
 };
 using WaveBuffer = std::unique_ptr<Uint8, WaveBufferDeleter>;
 
 struct AudioStreamDeleter {
-    void operator()(SDL_AudioStream* stream) const noexcept { SDL_FreeAudioStream(stream); }
+    const SdlLibrary* sdl;
+    void operator()(SDL_AudioStream* stream) const noexcept { sdl->FreeAudioStream(stream); }
 };
 using AudioStream = std::unique_ptr<SDL_AudioStream, AudioStreamDeleter>;
 
@@ -32,20 +34,21 @@ AudioResult Failure(int code, std::string text) {
 
 // SDL's message for the call that has just failed. It is cleared before each call that can
 // fail, so that an old message is never reported for a failure that left none.
-std::string SdlErrorText() {
-    return SDL_GetError();
+std::string SdlErrorText(const SdlLibrary& sdl) {
+    return sdl.GetError();
 }
 
 // Moves what the stream has converted so far to the end of `out`, up to `maxBytes` in all.
-bool TakeConverted(SDL_AudioStream* stream, std::vector<std::uint8_t>& out, std::size_t maxBytes) {
-    const std::size_t available = static_cast<std::size_t>(SDL_AudioStreamAvailable(stream));
+bool TakeConverted(const SdlLibrary& sdl, SDL_AudioStream* stream, std::vector<std::uint8_t>& out,
+                   std::size_t maxBytes) {
+    const std::size_t available = static_cast<std::size_t>(sdl.AudioStreamAvailable(stream));
     const std::size_t take = std::min(available, maxBytes - out.size());
     if (take == 0) {
         return true;
     }
     const std::size_t start = out.size();
     out.resize(start + take);
-    const int got = SDL_AudioStreamGet(stream, out.data() + start, static_cast<int>(take));
+    const int got = sdl.AudioStreamGet(stream, out.data() + start, static_cast<int>(take));
     if (got < 0) {
         return false;
     }
@@ -59,14 +62,16 @@ bool TakeConverted(SDL_AudioStream* stream, std::vector<std::uint8_t>& out, std:
 // frames out, each taken out before the next goes in: handed over whole, a sound of a very low
 // rate comes out of SDL's resampler shorter than it is. False, with SDL's text in `failure`,
 // when SDL cannot convert it (a rate beyond its resampler, for one).
-bool ConvertSound(const SDL_AudioSpec& from, const SDL_AudioSpec& to, const Uint8* samples,
-                  Uint32 length, std::vector<std::uint8_t>& out, AudioResult& failure) {
+bool ConvertSound(const SdlLibrary& sdl, const SDL_AudioSpec& from, const SDL_AudioSpec& to,
+                  const Uint8* samples, Uint32 length, std::vector<std::uint8_t>& out,
+                  AudioResult& failure) {
     out.clear();
-    SDL_ClearError();
+    sdl.ClearError();
     const AudioStream stream(
-        SDL_NewAudioStream(from.format, from.channels, from.freq, to.format, to.channels, to.freq));
+        sdl.NewAudioStream(from.format, from.channels, from.freq, to.format, to.channels, to.freq),
+        AudioStreamDeleter{&sdl});
     if (!stream) {
-        failure = Failure(kAudioErrorFile, SdlErrorText());
+        failure = Failure(kAudioErrorFile, SdlErrorText(sdl));
         return false;
     }
     const std::int64_t inFrameBytes = SDL_AUDIO_BITSIZE(from.format) / 8 * from.channels;
@@ -90,14 +95,15 @@ bool ConvertSound(const SDL_AudioSpec& from, const SDL_AudioSpec& to, const Uint
 
     for (std::int64_t done = 0; done < inBytes && out.size() < maxOutBytes; done += pieceBytes) {
         const auto piece = static_cast<int>(std::min(pieceBytes, inBytes - done));
-        if (SDL_AudioStreamPut(stream.get(), samples + done, piece) != 0 ||
-            !TakeConverted(stream.get(), out, maxOutBytes)) {
-            failure = Failure(kAudioErrorFile, SdlErrorText());
+        if (sdl.AudioStreamPut(stream.get(), samples + done, piece) != 0 ||
+            !TakeConverted(sdl, stream.get(), out, maxOutBytes)) {
+            failure = Failure(kAudioErrorFile, SdlErrorText(sdl));
             return false;
         }
     }
-    if (SDL_AudioStreamFlush(stream.get()) != 0 || !TakeConverted(stream.get(), out, maxOutBytes)) {
-        failure = Failure(kAudioErrorFile, SdlErrorText());
+    if (sdl.AudioStreamFlush(stream.get()) != 0 ||
+        !TakeConverted(sdl, stream.get(), out, maxOutBytes)) {
+        failure = Failure(kAudioErrorFile, SdlErrorText(sdl));
         return false;
     }
     return true;
@@ -105,18 +111,48 @@ bool ConvertSound(const SDL_AudioSpec& from, const SDL_AudioSpec& to, const Uint
 
 }  // namespace
 
-SdlAudioDevice::SdlAudioDevice()
-    : SdlAudioDevice([](std::uint32_t output) { SDL_CloseAudioDevice(output); }) {}
+SdlAudioDevice::SdlAudioDevice() : SdlAudioDevice(CloseFunction()) {}
 
-SdlAudioDevice::SdlAudioDevice(AudioOutputCloser::CloseFunction closeOutput)
-    : m_closer(std::move(closeOutput)) {}
+SdlAudioDevice::SdlAudioDevice(CloseFunction closeOutput, std::chrono::milliseconds quietSpell,
+                               std::string library)
+    : m_closer(closeOutput ? std::move(closeOutput) : CloseThroughLibrary(library)),
+      m_quietSpell(quietSpell),
+      m_libraryName(std::move(library)) {}
+
+// Outputs are only ever handed over after the library has been loaded for them.
+AudioOutputCloser::CloseFunction SdlAudioDevice::CloseThroughLibrary(const std::string& library) {
+    return [library](std::uint32_t output) {
+        std::string failure;
+        if (const SdlLibrary* sdl = SdlLibrary::Load(library, failure)) {
+            sdl->CloseAudioDevice(output);
+        }
+    };
+}
 
 SdlAudioDevice::~SdlAudioDevice() {
+    TakeOutputBack();
     CloseOutput();
     const bool allClosed = m_closer.WaitUntilIdle(kEndGrace);
     if (m_subsystemStarted && allClosed) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_sdl->QuitSubSystem(SDL_INIT_AUDIO);
     }
+}
+
+void SdlAudioDevice::TakeOutputBack() noexcept {
+    if (m_output != 0 && !m_closer.Reclaim()) {
+        // Closed after its quiet spell: the next sound opens a new one.
+        m_output = 0;
+        m_outputFormat = {};
+        m_outputFrames = 0;
+    }
+}
+
+void SdlAudioDevice::LendOutputWhileQuiet() noexcept {
+    if (m_output == 0) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    m_closer.CloseWhenQuiet(m_output, std::max(now, m_soundEnds) + m_quietSpell);
 }
 
 std::uint16_t SdlAudioDevice::BufferFramesFor(int sampleRate) noexcept {
@@ -141,12 +177,17 @@ bool SdlAudioDevice::StartSubsystem(AudioResult& failure) {
     if (m_subsystemStarted) {
         return true;
     }
-    SDL_ClearError();
+    std::string missing;
+    if (m_sdl == nullptr && (m_sdl = SdlLibrary::Load(m_libraryName, missing)) == nullptr) {
+        failure = Failure(kAudioErrorSubsystem, missing);
+        return false;
+    }
+    m_sdl->ClearError();
     // SDL would otherwise catch Ctrl+C and the end signal for an event queue that nobody reads
     // here, and the program could no longer be stopped from outside.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        failure = Failure(kAudioErrorSubsystem, SdlErrorText());
+    m_sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (m_sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        failure = Failure(kAudioErrorSubsystem, SdlErrorText(*m_sdl));
         return false;
     }
     m_subsystemStarted = true;
@@ -155,7 +196,7 @@ bool SdlAudioDevice::StartSubsystem(AudioResult& failure) {
 
 bool SdlAudioDevice::PrepareOutput(const OutputFormat& format, AudioResult& failure) {
     // An output that SDL has lost stays stopped for good and would swallow every sound.
-    const bool usable = m_output != 0 && SDL_GetAudioDeviceStatus(m_output) != SDL_AUDIO_STOPPED;
+    const bool usable = m_output != 0 && m_sdl->GetAudioDeviceStatus(m_output) != SDL_AUDIO_STOPPED;
     if (usable && m_outputFormat == format) {
         return true;
     }
@@ -173,17 +214,17 @@ bool SdlAudioDevice::PrepareOutput(const OutputFormat& format, AudioResult& fail
         return true;
     }
 
-    const bool replacingLost = m_output != 0;
     CloseOutput();
     const OutputFormat opened =
         rateFits ? format : OutputFormat{kDefaultRate, kDefaultSampleFormat, kDefaultChannels};
     std::uint32_t output = OpenOutput(opened);
-    // A driver with room for one output only refuses a new one until the lost one is closed.
-    if (output == 0 && replacingLost && m_closer.WaitUntilIdle(kEndGrace)) {
+    // A driver with room for one output only refuses a new one until the old one is closed: one
+    // that was lost, or one closed after its quiet spell just as this sound came.
+    if (output == 0 && m_closer.WaitUntilIdle(kEndGrace)) {
         output = OpenOutput(opened);
     }
     if (output == 0) {
-        failure = Failure(kAudioErrorOutput, SdlErrorText());
+        failure = Failure(kAudioErrorOutput, SdlErrorText(*m_sdl));
         return false;
     }
     UseOutput(output, opened);
@@ -198,8 +239,8 @@ std::uint32_t SdlAudioDevice::OpenOutput(const OutputFormat& format) {
     wanted.samples = BufferFramesFor(format.SampleRate);
     // No changes allowed: SDL converts to whatever the hardware takes, so the queued samples
     // stay in the output's own format.
-    SDL_ClearError();
-    return SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    m_sdl->ClearError();
+    return m_sdl->OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
 }
 
 void SdlAudioDevice::UseOutput(std::uint32_t output, const OutputFormat& format) {
@@ -225,8 +266,8 @@ void SdlAudioDevice::Silence() noexcept {
     }
     // Pausing takes the output's lock, so once it returns the output's thread hands no more of
     // the sound to the driver; the drop then frees what was still waiting.
-    SDL_PauseAudioDevice(m_output, 1);
-    SDL_ClearQueuedAudio(m_output);
+    m_sdl->PauseAudioDevice(m_output, 1);
+    m_sdl->ClearQueuedAudio(m_output);
 }
 
 AudioDeviceId SdlAudioDevice::NextId() noexcept {
@@ -237,10 +278,19 @@ AudioDeviceId SdlAudioDevice::NextId() noexcept {
     return m_lastId;
 }
 
+// Every command takes the output back from the closer first, and lends it again when it is
+// done, to be closed once nothing has played for the quiet spell.
 AudioOpenResult SdlAudioDevice::Open(const std::string& fileName) {
+    TakeOutputBack();
+    AudioOpenResult result = OpenSound(fileName);
+    LendOutputWhileQuiet();
+    return result;
+}
+
+AudioOpenResult SdlAudioDevice::OpenSound(const std::string& fileName) {
     AudioOpenResult result;
     if (m_openId != 0) {
-        Close(m_openId);
+        CloseSound(m_openId);
     }
     if (!StartSubsystem(result)) {
         return result;
@@ -249,12 +299,13 @@ AudioOpenResult SdlAudioDevice::Open(const std::string& fileName) {
     SDL_AudioSpec waveFormat{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    SDL_ClearError();
-    if (SDL_LoadWAV(fileName.c_str(), &waveFormat, &samples, &length) == nullptr) {
-        static_cast<AudioResult&>(result) = Failure(kAudioErrorFile, SdlErrorText());
+    m_sdl->ClearError();
+    if (m_sdl->LoadWAV_RW(m_sdl->RWFromFile(fileName.c_str(), "rb"), 1, &waveFormat, &samples,
+                          &length) == nullptr) {
+        static_cast<AudioResult&>(result) = Failure(kAudioErrorFile, SdlErrorText(*m_sdl));
         return result;
     }
-    const WaveBuffer wave(samples);
+    const WaveBuffer wave(samples, WaveBufferDeleter{m_sdl});
 
     const OutputFormat format{waveFormat.freq, waveFormat.format, waveFormat.channels};
     if (!PrepareOutput(format, result)) {
@@ -267,11 +318,12 @@ AudioOpenResult SdlAudioDevice::Open(const std::string& fileName) {
         outputFormat.freq = m_outputFormat.SampleRate;
         outputFormat.format = m_outputFormat.SampleFormat;
         outputFormat.channels = m_outputFormat.Channels;
-        if (!ConvertSound(waveFormat, outputFormat, samples, length, m_sound, result)) {
+        if (!ConvertSound(*m_sdl, waveFormat, outputFormat, samples, length, m_sound, result)) {
             m_sound.clear();
             return result;
         }
     }
+    m_soundFormat = m_outputFormat;
     m_started = false;
     m_openId = NextId();
     result.Id = m_openId;
@@ -279,22 +331,55 @@ AudioOpenResult SdlAudioDevice::Open(const std::string& fileName) {
 }
 
 AudioResult SdlAudioDevice::Play(AudioDeviceId id) {
+    TakeOutputBack();
+    const AudioResult result = PlaySound(id);
+    LendOutputWhileQuiet();
+    return result;
+}
+
+AudioResult SdlAudioDevice::PlaySound(AudioDeviceId id) {
     if (id == 0 || id != m_openId) {
         return Failure(kAudioErrorNotOpen, kNotOpenText);
     }
+    if (m_output == 0) {
+        // The output was closed after its quiet spell between the open and the play.
+        AudioResult failure;
+        if (!PrepareOutput(m_soundFormat, failure)) {
+            return failure;
+        }
+    }
     // From the start: whatever an earlier Play of this device left queued goes first.
     Silence();
-    SDL_ClearError();
+    m_sdl->ClearError();
     if (!m_sound.empty() &&
-        SDL_QueueAudio(m_output, m_sound.data(), static_cast<Uint32>(m_sound.size())) != 0) {
-        return Failure(kAudioErrorOutput, SdlErrorText());
+        m_sdl->QueueAudio(m_output, m_sound.data(), static_cast<Uint32>(m_sound.size())) != 0) {
+        return Failure(kAudioErrorOutput, SdlErrorText(*m_sdl));
     }
-    SDL_PauseAudioDevice(m_output, 0);
+    m_sdl->PauseAudioDevice(m_output, 0);
     m_started = true;
+    m_soundEnds = std::chrono::steady_clock::now() + SoundLength();
     return {};
 }
 
+// How long the open sound plays, from its size in the output's format.
+std::chrono::milliseconds SdlAudioDevice::SoundLength() const noexcept {
+    const std::int64_t frameBytes =
+        std::int64_t{SDL_AUDIO_BITSIZE(m_outputFormat.SampleFormat) / 8} * m_outputFormat.Channels;
+    if (frameBytes <= 0 || m_outputFormat.SampleRate <= 0) {
+        return {};
+    }
+    const std::int64_t frames = static_cast<std::int64_t>(m_sound.size()) / frameBytes;
+    return std::chrono::milliseconds(frames * 1000 / m_outputFormat.SampleRate + 1);
+}
+
 AudioResult SdlAudioDevice::Close(AudioDeviceId id) {
+    TakeOutputBack();
+    const AudioResult result = CloseSound(id);
+    LendOutputWhileQuiet();
+    return result;
+}
+
+AudioResult SdlAudioDevice::CloseSound(AudioDeviceId id) {
     if (id == 0 || id != m_openId) {
         return Failure(kAudioErrorNotOpen, kNotOpenText);
     }
@@ -306,7 +391,14 @@ AudioResult SdlAudioDevice::Close(AudioDeviceId id) {
 }
 
 bool SdlAudioDevice::IsPlaying(AudioDeviceId id) {
+    if (id == 0 || id != m_openId || !m_started) {
+        return false;
+    }
+    // A sound whose output has been lent out is over: it is lent for after its end.
+    TakeOutputBack();
     // The queue empties when its last samples go to the driver, one buffer before they are
     // heard; for the end of a cue that is close enough.
-    return id != 0 && id == m_openId && m_started && SDL_GetQueuedAudioSize(m_output) > 0;
+    const bool playing = m_output != 0 && m_sdl->GetQueuedAudioSize(m_output) > 0;
+    LendOutputWhileQuiet();
+    return playing;
 }

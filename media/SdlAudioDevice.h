@@ -1,7 +1,8 @@
 #pragma once
-// The sound system of the program: WAVE files played through SDL's audio output. SDL's audio
-// subsystem is started by the first open, not before, so a program that plays no sound never
-// touches the sound hardware; the last error text SDL reports is the text of a failed open.
+// The sound system of the program: WAVE files played through SDL's audio output. SDL itself is
+// loaded and its audio subsystem started by the first open, not before, so a program that plays
+// no sound never loads SDL or touches the sound hardware; a missing SDL fails that open like any
+// other audio failure. The last error text SDL reports is the text of a failed open.
 //
 // Stopping must be immediate and must not block the window's thread, and SDL can give neither
 // when an output is closed: closing waits for the output's thread and its driver to finish up to
@@ -19,6 +20,10 @@
 // to the program's own cue format when none is. The output is also replaced when SDL has lost it
 // (a device unplugged).
 //
+// An output kept open costs SDL's output thread a wake-up for every buffer of silence, so once
+// nothing has played for the quiet spell the output is closed, on the closing thread; the next
+// sound opens one again, which takes well under a cue's 10 ms.
+//
 // Only one device is open at a time; opening another closes the one that was open. All calls
 // come from one thread.
 
@@ -30,6 +35,11 @@
 #include "media/AudioDevice.h"
 #include "media/AudioOutputCloser.h"
 
+struct SdlLibrary;
+
+// SDL's shared library, as the Debian package libsdl2-2.0-0 installs it.
+inline constexpr const char* kSdlLibraryName = "libSDL2-2.0.so.0";
+
 // The codes of this back end's failures; the text with them is SDL's.
 inline constexpr int kAudioErrorSubsystem = 1;  // SDL's audio subsystem could not start
 inline constexpr int kAudioErrorFile = 2;       // the file could not be read as a WAVE sound
@@ -38,10 +48,18 @@ inline constexpr int kAudioErrorNotOpen = 4;    // the command named a device th
 
 class SdlAudioDevice : public AudioDevice {
   public:
+    using CloseFunction = AudioOutputCloser::CloseFunction;
+
+    // How long an output stays open with nothing playing before it is closed.
+    static constexpr std::chrono::milliseconds kQuietSpell{3000};
+
     SdlAudioDevice();
-    // The same, with outputs closed by `closeOutput` on the closing thread; for tests that
-    // watch where and when SDL_CloseAudioDevice runs.
-    explicit SdlAudioDevice(AudioOutputCloser::CloseFunction closeOutput);
+    // The same, with outputs closed by `closeOutput` on the closing thread (SDL's own close when
+    // empty), after another quiet spell, and SDL loaded from another library; for tests that
+    // watch where and when SDL_CloseAudioDevice runs, or that do without SDL.
+    explicit SdlAudioDevice(CloseFunction closeOutput,
+                            std::chrono::milliseconds quietSpell = kQuietSpell,
+                            std::string library = kSdlLibraryName);
     // Hands the output to the closing thread, waits at most kEndGrace for it to close, then
     // stops SDL's audio subsystem if this object started it. Should SDL take longer (a driver
     // that hangs), the output is left to close on its own and the subsystem stays started for
@@ -91,6 +109,15 @@ class SdlAudioDevice : public AudioDevice {
         bool operator==(const OutputFormat&) const = default;
     };
 
+    static CloseFunction CloseThroughLibrary(const std::string& library);
+    // The output is lent to the closer between commands (see the class comment).
+    void TakeOutputBack() noexcept;
+    void LendOutputWhileQuiet() noexcept;
+    AudioOpenResult OpenSound(const std::string& fileName);
+    AudioResult PlaySound(AudioDeviceId id);
+    AudioResult CloseSound(AudioDeviceId id);
+    std::chrono::milliseconds SoundLength() const noexcept;
+
     bool StartSubsystem(AudioResult& failure);
     // Makes an output ready for a sound of the format, in that format where it can.
     bool PrepareOutput(const OutputFormat& format, AudioResult& failure);
@@ -103,6 +130,9 @@ class SdlAudioDevice : public AudioDevice {
     AudioDeviceId NextId() noexcept;
 
     AudioOutputCloser m_closer;
+    std::chrono::milliseconds m_quietSpell;
+    std::string m_libraryName;
+    const SdlLibrary* m_sdl = nullptr;  // loaded by the first open
     bool m_subsystemStarted = false;
     std::uint32_t m_output = 0;  // SDL's identifier of the open output, 0 when none
     OutputFormat m_outputFormat;
@@ -111,5 +141,7 @@ class SdlAudioDevice : public AudioDevice {
     AudioDeviceId m_openId = 0;
     AudioDeviceId m_lastId = 0;
     std::vector<std::uint8_t> m_sound;  // the open device's samples, in the output's format
+    OutputFormat m_soundFormat;         // ... which is this one
     bool m_started = false;             // Play has queued the sound since it was opened
+    std::chrono::steady_clock::time_point m_soundEnds;  // when the last sound played ends
 };

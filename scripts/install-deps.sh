@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libgl-dev
   libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev jq
-  xvfb xauth xdotool x11-utils libx11-dev
+  xvfb xauth xdotool x11-utils libx11-dev libxdamage-dev valgrind
   desktop-file-utils dpkg-dev file
   fonts-dejavu-core fonts-liberation
   locales-all

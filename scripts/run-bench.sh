@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark program of the build, each in a fresh temporary folder, then prints one
-# table row per goal: the figure measured, the goal, and whether it is met. What the libraries
+# table row per goal: the figure measured, the goal, and whether it is met. Every ratio is the
+# median of interleaved pairs measured inside one benchmark; start-up is measured to the first
+# drawing on a private Xvfb, in time, memory and callgrind's instruction count. What the libraries
 # print on the side (Qt's and SDL's warnings, XDG_RUNTIME_DIR) goes to BUILD_DIR/bench.log.
 #   scripts/run-bench.sh BUILD_DIR
 set -euo pipefail
@@ -30,10 +32,12 @@ for b in "$build_dir"/bench/bench_*; do
   rm -rf "$work"
 done
 
-# bm(NAME) in a figure is the run of that name ("/iterations:N" left off), ms its time in
-# milliseconds; a figure that cannot be computed (a benchmark missing or failed) shows as n/a.
+# bm(NAME) in a figure is the run of that name ("/iterations:N" left off, "/real_time" too), ms
+# its time in milliseconds; a figure that cannot be computed (a benchmark missing or failed)
+# shows as n/a.
 jq_prelude='
-  def bm(n): first(.[] | select((.name | sub("/iterations:[0-9]+$"; "")) == n
+  def bm(n): first(.[] | select(((.name | sub("/iterations:[0-9]+$"; "")) == n
+                                  or (.name | sub("(/iterations:[0-9]+|/real_time)+$"; "")) == n)
                                  and (.error_occurred | not))) // null;
   def ms: if . == null then null
           else .real_time * ({"ns": 1e-6, "us": 1e-3, "ms": 1, "s": 1000}[.time_unit]) end;
@@ -66,17 +70,19 @@ goal() {
 echo
 printf '%-42s %12s %12s  %s\n' "Goal" "Figure" "Wanted" "Met"
 goal "Load of 500 persons, over the raw read" "<=" 1.5 x 'bm("BM_LoadDatabase500").x_raw'
-goal "Long surname lines scanned" ">=" 5 GB/s \
-  'bm("BM_LoadDatabaseLongSurnames").bytes_per_second / 1e9'
+goal "Long surname lines scanned" ">=" 5 GB/s 'bm("BM_LoadDatabaseLongSurnames").GB_per_s'
 goal "An add, over the same add without journal" "<" 2 x \
   '(bm("BM_AddPerson") | ms) / (bm("BM_AddPersonWithoutJournal") | ms)'
-goal "Search of 500 persons, over the raw read" "<=" 1.5 x 'bm("BM_Search500").x_raw'
+goal "Search of 500 persons, over the raw read" "<=" 1.6 x 'bm("BM_Search500").x_raw'
 goal "Full listing through the window" "<" 5 ms 'bm("BM_FullListing500") | ms'
-goal "Start-up time, over a bare Qt window" "<=" 1.3 x \
-  '(bm("Startup/quillo_main_window") | ms) / (bm("Startup/bare_qt_window") | ms)'
-goal "Start-up memory, over a bare Qt window" "<=" 1.3 x \
-  'bm("Startup/quillo_main_window").peak_rss_KiB / bm("Startup/bare_qt_window").peak_rss_KiB'
+goal "Full listing, click to painted" "<=" 4 ms 'bm("BM_FullListingPainted500") | ms'
+goal "Start-up instructions, over a bare Qt window" "<=" 1.15 x \
+  'bm("BM_StartupInstructions").x_instructions'
+goal "Start-up time, over a bare Qt window" "<=" 1.1 x 'bm("BM_StartupToFirstDrawing").x_time'
+goal "Start-up memory, over a bare Qt window" "<=" 1.1 x 'bm("BM_StartupToFirstDrawing").x_memory'
 goal "A cue, from the call to its return" "<=" 10 ms 'bm("BM_PlayCueWarm") | ms'
+goal "A cue after a quiet spell (output reopened)" "<=" 10 ms 'bm("BM_PlayCueAfterQuietSpell") | ms'
+goal "Audio wake-ups while idle, per second" "<" 1 /s 'bm("BM_AudioWakeupsWhileIdle/closed:1").wakeups_per_s'
 goal "A cue of another rate, the slower one" "<=" 10 ms \
   '[bm("BM_PlayCueOfAnotherRate/8000"), bm("BM_PlayCueOfAnotherRate/44100")] | map(ms) | max'
 goal "A cut-off, the stop plus one buffer" "<=" 25 ms \

@@ -3,14 +3,13 @@
 bool Matches(TMatchRule rule, std::string_view field, std::string_view input) {
     switch (rule) {
         case TMatchRule::Exact:
-            return field == input;
+            return MatchesBy<TMatchRule::Exact>(field, input);
         case TMatchRule::FirstLetter:
-            // An empty surname has no first letter, so it matches no input.
-            return input.size() == 1 && !field.empty() && field.front() == input.front();
+            return MatchesBy<TMatchRule::FirstLetter>(field, input);
         case TMatchRule::Prefix:
-            return !input.empty() && field.starts_with(input);
+            return MatchesBy<TMatchRule::Prefix>(field, input);
         case TMatchRule::All:
-            return true;
+            return MatchesBy<TMatchRule::All>(field, input);
     }
     return false;
 }

@@ -43,6 +43,10 @@ class ResultTable {
     static std::optional<std::size_t> SlotForEntry(int entries, int position);
 
   private:
+    template <TMatchRule Rule>
+    void ScanBy(const PersonTable& persons, TFieldText TPersonRecord::*field,
+                std::string_view input);
+
     std::array<TPersonRecord, MaxPersons> m_slots{};
     std::uint16_t m_count = 0;
 };

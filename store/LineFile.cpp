@@ -189,7 +189,7 @@ bool TLineFile::FillReadBuffer() {
         static_cast<std::size_t>(std::min<std::int64_t>(m_unread, kReadBufferSize));
     if (m_readCapacity < wanted) {
         m_readCapacity = m_readBuffer ? kReadBufferSize : wanted;
-        m_readBuffer = std::make_unique_for_overwrite<char[]>(m_readCapacity);
+        m_readBuffer = std::make_unique_for_overwrite<char[]>(m_readCapacity + kPadding);
     }
     std::size_t got = 0;
     Check(m_fileSystem.Read(m_handle, m_readBuffer.get(), wanted, got));
@@ -200,6 +200,7 @@ bool TLineFile::FillReadBuffer() {
         m_unread = 0;
     }
     m_readLength = got;
+    std::memset(m_readBuffer.get() + got, 0, kPadding);
     if (got == 0) {
         m_dataEnded = true;
         return false;
@@ -207,7 +208,7 @@ bool TLineFile::FillReadBuffer() {
     return true;
 }
 
-bool TLineFile::AtEnd() {
+bool TLineFile::AtEndSlow() {
     RequireReading();
     unsigned char byte = 0;
     return !Peek(byte);
@@ -263,7 +264,7 @@ std::string TLineFile::ReadTextLine(int maxLength) {
     return text;
 }
 
-std::size_t TLineFile::ReadTextLine(int maxLength, char* out) {
+std::size_t TLineFile::ReadTextLineSlow(int maxLength, char* out) {
     RequireReading();
     std::size_t length = 0;
     TakeLine(maxLength > 0 ? static_cast<std::size_t>(maxLength) : 0,

@@ -8,10 +8,17 @@
 // elsewhere is an ordinary character. The data ends at the end of the file or at its first
 // Ctrl-Z, whichever comes first.
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "store/FileSystem.h"
 
@@ -32,12 +39,15 @@ class TLineFile {
     // off first, with everything after it; no line end is added.
     void OpenAppend();
 
-    bool AtEnd();
+    bool AtEnd() {
+        return (m_state == State::Reading && m_readPos < m_readLength) ? false : AtEndSlow();
+    }
     std::string ReadTextLine(int maxLength);
     // The same into `text`, replacing its content but reusing its storage, so that a loader of
     // many lines does not allocate for each.
     void ReadTextLine(int maxLength, std::string& text);
     // The same into `out`, which has room for `maxLength` bytes; answers the text's length.
+    // The bytes of `out` past the text's length may be overwritten too.
     std::size_t ReadTextLine(int maxLength, char* out);
     std::int32_t ReadIntegerLine();
 
@@ -51,6 +61,15 @@ class TLineFile {
 
   private:
     enum class State { Closed, Reading, Writing };
+
+    // The read buffer has this many bytes more than it holds data, none of them a CR: a short
+    // line can be looked over and copied with fixed-size moves without a look at its length.
+    static constexpr std::size_t kPadding = 64;
+    // One bit for each CR among the 32 bytes at `bytes`, the first byte's bit lowest.
+    static std::uint32_t CrBits32(const char* bytes);
+
+    bool AtEndSlow();
+    std::size_t ReadTextLineSlow(int maxLength, char* out);
 
     void Open(FileSystem::OpenMode mode);
     void CutAtCtrlZ();
@@ -84,6 +103,45 @@ class TLineFile {
 
     std::string m_pending;
 };
+
+inline std::uint32_t TLineFile::CrBits32(const char* bytes) {
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16));
+    const auto lowBits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, cr)));
+    const auto highBits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, cr)));
+    return lowBits | highBits << 16;
+#else
+    std::uint32_t bits = 0;
+    for (int i = 0; i < 32; ++i) {
+        bits |= std::uint32_t{bytes[i] == '\r'} << i;
+    }
+    return bits;
+#endif
+}
+
+// The common case of a loader, settled here without a call: a field of 16 to 32 bytes whose
+// line ends, CR, LF and all, within the next 32 bytes of the buffer. The whole field's room is
+// copied in two fixed moves, whatever the line's length.
+inline std::size_t TLineFile::ReadTextLine(int maxLength, char* out) {
+    if (m_state == State::Reading && maxLength >= 16 && maxLength <= 32 &&
+        m_readPos < m_readLength) {
+        const char* begin = m_readBuffer.get() + m_readPos;
+        const std::uint32_t bits = CrBits32(begin);
+        if (bits != 0) {
+            const auto length = static_cast<std::size_t>(std::countr_zero(bits));
+            if (m_readPos + length + 1 < m_readLength) {
+                const auto room = static_cast<std::size_t>(maxLength);
+                std::memcpy(out, begin, 16);
+                std::memcpy(out + room - 16, begin + room - 16, 16);
+                m_readPos += length + (begin[length + 1] == '\n' ? 2 : 1);
+                return std::min(length, room);
+            }
+        }
+    }
+    return ReadTextLineSlow(maxLength, out);
+}
 
 // The byte that ends the data of a line file wherever it stands.
 inline constexpr char kCtrlZ = 0x1A;

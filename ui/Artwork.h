@@ -1,13 +1,13 @@
 #pragma once
-// The program's own pictures, drawn with QPainter at the sizes the windows show them: the
-// decorative pictures and illustrations, the tool-button images and the window icon. Nothing is
-// read from files, and nothing here knows where a picture is shown.
+// The program's own pictures at the sizes the windows show them: the decorative pictures and
+// illustrations, the tool-button images and the window icon. The build drew them
+// (PictureDrawing.h); these hand out the drawn pixels and draw nothing. Nothing here knows where
+// a picture is shown.
 //
 // The pictures of the main window marked "16 colours" use only the sixteen standard VGA colours;
 // the about box's picture is in true colour on a transparent background.
 
 #include <QIcon>
-#include <QImage>
 #include <QPixmap>
 
 namespace Artwork {
@@ -36,8 +36,5 @@ QPixmap ExitGlyph();             // 16 x 16: an open door and an arrow leading o
 
 // The window icon, an address book, with 32 x 32, 20 x 20 and 16 x 16 images.
 QIcon WindowIcon();
-// The same address book at any size, in true colour on a transparent background; the desktop's
-// icons are drawn from it. Needs no application object.
-QImage BookPicture(int size);
 
 }  // namespace Artwork

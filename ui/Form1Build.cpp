@@ -221,9 +221,21 @@ QWidget* TForm1::CreateControl(const TControlRow& row, QWidget* parent,
 
 void TForm1::CreateControls(std::unique_ptr<AudioDevice> audio) {
     std::map<std::string, QWidget*, std::less<>> built = {{"Form1", m_client}};
+    // The panel hidden at load that each control lies in, if any: its fonts wait for that
+    // panel's first show (DeferFont).
+    std::map<std::string, QWidget*, std::less<>> hiddenPanelOf;
     for (const TControlRow& row : Form1Controls()) {
         QWidget* parent = built.at(row.parent);
         QWidget* control = CreateControl(row, parent, audio);
+        const auto inherited = hiddenPanelOf.find(row.parent);
+        QWidget* hiddenPanel = inherited != hiddenPanelOf.end() ? inherited->second : nullptr;
+        if (hiddenPanel == nullptr && parent == m_client && !row.visible &&
+            (row.kind == TControlKind::Panel || row.kind == TControlKind::GroupBox)) {
+            hiddenPanel = control;
+        }
+        if (hiddenPanel != nullptr) {
+            hiddenPanelOf.emplace(row.name, hiddenPanel);
+        }
         control->setObjectName(row.name);
         QPoint origin;
         if (const auto* panel = qobject_cast<const TBevelPanel*>(parent)) {
@@ -232,7 +244,12 @@ void TForm1::CreateControls(std::unique_ptr<AudioDevice> audio) {
         control->setGeometry(QRect(origin + QPoint(row.place.x, row.place.y),
                                    QSize(row.place.width, row.place.height)));
         if (row.font.face != nullptr) {
-            control->setFont(DesignFont(row.font.face, row.font.pixelSize, row.font.style));
+            const QFont font = DesignFont(row.font.face, row.font.pixelSize, row.font.style);
+            if (hiddenPanel != nullptr) {
+                DeferFont(hiddenPanel, control, font);
+            } else {
+                control->setFont(font);
+            }
         }
         if (IsSet(row.textColor) && row.kind != TControlKind::Memo) {
             SetTextColor(control, ColorOf(row.textColor));

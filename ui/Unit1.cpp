@@ -107,7 +107,8 @@ TForm1::TForm1(TFormServices services)
     setCentralWidget(m_client);
 
     CreateControls(std::move(m_services.Audio));
-    FitSearchPrompt();
+    // The prompt is fitted in the search box's font, which the box gets at its first show.
+    m_deferredStyles[GroupBox1].push_back([this] { FitSearchPrompt(); });
     for (const SearchRow& search : std::span(kSearches, kPromptedSearches)) {
         m_searchOkButtons.append(this->*search.okButton);
     }
@@ -226,11 +227,38 @@ void TForm1::showEvent(QShowEvent* event) {
 
 // The status bar keeps to the bottom edge of the client area, as wide as it.
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // A hidden panel gets its fonts when it is first shown.
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        ApplyPanelFonts(static_cast<QWidget*>(watched));
+    }
     if (watched == m_client && event->type() == QEvent::Resize) {
         StatusBar1->setGeometry(0, m_client->height() - kStatusBarHeight, m_client->width(),
                                 kStatusBarHeight);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// Loading a face at a size costs the start-up millions of instructions, and the hidden panels
+// use faces and sizes that nothing shown at start-up does; so their fonts wait for the panel's
+// first show, which the panel's event filter sees.
+void TForm1::DeferFont(QWidget* panel, QWidget* control, const QFont& font) {
+    if (!m_deferredStyles.contains(panel)) {
+        panel->installEventFilter(this);
+    }
+    m_deferredStyles[panel].push_back([control, font] { control->setFont(font); });
+}
+
+void TForm1::ApplyPanelFonts(QWidget* panel) {
+    const auto styles = m_deferredStyles.constFind(panel);
+    if (styles == m_deferredStyles.constEnd()) {
+        return;
+    }
+    const QList<std::function<void()>> steps = styles.value();
+    m_deferredStyles.remove(panel);
+    panel->removeEventFilter(this);
+    for (const auto& step : steps) {
+        step();
+    }
 }
 
 void TForm1::SetColor(std::int32_t color) {
@@ -417,10 +445,14 @@ void TForm1::RunSearch(std::size_t row) {
     const std::string input =
         search.okButton != nullptr ? TextCodec::StoredText(Edit5) : std::string();
     const std::uint16_t matches = m_results.Scan(m_persons, search.rule, search.field, input);
-    // Each match goes on top of the list, so the last one in file order stands first.
-    for (std::size_t k = 1; k <= matches; ++k) {
-        ComboBox1->InsertItem(0, TextCodec::ToScreen(EntryLabel(m_results.Slot(k))));
+    // Each match goes on top of the list, so the last one in file order stands first. The
+    // entries go in together, so that the list is drawn once, filled.
+    QStringList labels;
+    labels.reserve(matches);
+    for (std::size_t k = matches; k >= 1; --k) {
+        labels << TextCodec::ToScreen(EntryLabel(m_results.Slot(k)));
     }
+    ComboBox1->InsertItems(0, labels);
     if (matches > 0) {
         ShowResult(m_results.Slot(1));  // the first match in file order, the bottom entry
         return;

@@ -6,6 +6,8 @@
 // work behind the handlers lives in the plain libraries; the handlers call it and set the
 // widgets.
 
+#include <QHash>
+#include <QList>
 #include <QMainWindow>
 #include <QSet>
 #include <array>
@@ -65,6 +67,11 @@ class TForm1 : public QMainWindow {
 
     // Plays one sound file of the wavfiles folder; `display` is panel1 or not set.
     void PlayCue(std::string_view fileName, QWidget* display = nullptr);
+
+    // Gives a hidden panel (panel1, Panel3, GroupBox1, Panel5) the fonts of its design, which it
+    // otherwise gets at its first show; a test that measures a panel's texts before showing it
+    // calls this first. Does nothing the second time.
+    void ApplyPanelFonts(QWidget* panel);
 
     // Reads the time settings of the user's locale again, from the services' time format.
     void ReadTimeFormat();
@@ -190,6 +197,7 @@ class TForm1 : public QMainWindow {
     QWidget* CreateControl(const TControlRow& row, QWidget* parent,
                            std::unique_ptr<AudioDevice>& audio);
     void FitSearchPrompt();
+    void DeferFont(QWidget* panel, QWidget* control, const QFont& font);
     static void SetBackground(QWidget* control, const QColor& color);
     void CreateMenu();
     void CreateTimers();
@@ -216,6 +224,8 @@ class TForm1 : public QMainWindow {
     bool m_startedUp = false;
     bool m_shown = false;
     QList<QPushButton*> m_searchOkButtons;
+    // What each hidden panel still waits for at its first show (ApplyPanelFonts).
+    QHash<QWidget*, QList<std::function<void()>>> m_deferredStyles;
     // Timers whose earlier error report is still open, so that their next failures are not
     // piled on top of it.
     QSet<QObject*> m_openTimerReports;

@@ -1,8 +1,8 @@
-// A bare Qt main window with a menu bar, shown once; the yardstick for the program's start-up.
+// A bare Qt main window with a menu bar, the yardstick for the program's start-up. It shows
+// itself and runs until it is ended, as the program does.
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QTimer>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -10,6 +10,5 @@ int main(int argc, char** argv) {
     window.menuBar()->addMenu("&Fisier");
     window.resize(770, 560);
     window.show();
-    QTimer::singleShot(0, &application, &QApplication::quit);
     return application.exec();
 }

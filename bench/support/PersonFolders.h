@@ -1,13 +1,11 @@
 #pragma once
 // What the benchmarks of the person files share: folders of person files made on first use,
-// a current folder for as long as a benchmark runs, the raw read of the four files that every
-// loader is measured against, and a best-of-batches timer.
+// a current folder for as long as a benchmark runs, and the raw read of the four files that every
+// loader is measured against.
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -83,23 +81,6 @@ inline std::size_t ReadRaw(std::vector<char>& buffer) {
         ::close(fd);
     }
     return total;
-}
-
-// Nanoseconds per call of `work`: the best of several batches, so that a stray interruption
-// does not count.
-template <typename Work>
-double NanosPerCall(Work&& work, int callsPerBatch = 2000) {
-    double best = 1e300;
-    for (int batch = 0; batch < 7; ++batch) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < callsPerBatch; ++i) {
-            work();
-        }
-        const std::chrono::duration<double, std::nano> spent =
-            std::chrono::steady_clock::now() - start;
-        best = std::min(best, spent.count() / callsPerBatch);
-    }
-    return best;
 }
 
 }  // namespace bench

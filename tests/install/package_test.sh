@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it: made by CPack from the build, unpacked into a scratch
 # root, and started through its `quillo` command with a fresh HOME on a virtual display. The
-# window must show, the data folder must appear with the shipped defaults, and the window's class
-# must be the one the package's desktop entry names. The companion, started through the same
-# `quillo` command with no display at all, exports and imports in that data folder and loads
-# no window system and no sound library.
+# window must show, the data folder must appear with the shipped defaults, the window's class
+# must be the one the package's desktop entry names, and the opening cue must play: the program
+# loads SDL itself, so the package must name it and the system's copy must be found. The
+# companion, started through the same `quillo` command with no display at all, exports and
+# imports in that data folder and loads no window system and no sound library.
 # usage: package_test.sh BUILD_DIR
 set -uo pipefail
 build_dir=$1
@@ -63,10 +64,16 @@ window=$(timeout 60 xdotool search --sync --name "^Varnel Quillo$" | head -n1)
 [ -n "$window" ] || { echo "no window"; exit 1; }
 xprop -id "$window" WM_CLASS >"$WORK/xprop.log" 2>&1
 find "$HOME" -type f | sort >"$WORK/files.log"
+# SDL's disk driver writes what it plays into a file.
+for _ in $(seq 100); do
+  [ -s "$SDL_DISKAUDIOFILE" ] && break
+  sleep 0.1
+done
 kill "$(cat "$WORK/pid")"
 wait
 START
-env -i PATH="$usr/bin:/usr/bin:/bin" HOME="$home" WORK="$work" SDL_AUDIODRIVER=dummy LANG=C.UTF-8 \
+env -i PATH="$usr/bin:/usr/bin:/bin" HOME="$home" WORK="$work" LANG=C.UTF-8 \
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/played.raw" \
   xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/start.sh" >"$work/start.log" 2>&1 ||
   fail "the window did not show: $(cat "$work/start.log")"
 
@@ -76,6 +83,8 @@ diff -r "$usr/share/quillo" "$data" >/dev/null || fail "the data folder is not t
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$usr/share/applications/$id.desktop")
 grep -q "\"$wm_class\"\$" "$work/xprop.log" ||
   fail "the window's class is not the entry's $wm_class: $(cat "$work/xprop.log")"
+
+[ -s "$work/played.raw" ] || fail "the opening cue did not play: $(cat "$work/start.log")"
 
 # Over ssh or from cron: no DISPLAY, a fresh HOME; the command makes the data folder itself.
 cli_home=$work/cli-home
@@ -95,5 +104,5 @@ cli import phone.vcf 2>"$work/cli.log" || fail "the second import failed"
 grep -q '0 persoane adaugate, 1 dublura sarita' "$work/cli.log" ||
   fail "the second import added something: $(cat "$work/cli.log")"
 
-[ "$failures" -eq 0 ] && echo "the package installs and starts"
+[ "$failures" -eq 0 ] && echo "the package installs, starts and plays its cues"
 exit $((failures > 0))

@@ -527,4 +527,81 @@ TEST(SdlAudioDeviceTest, ANewCueCutsTheSoundStillPlayingAndPlaysInFull) {
     EXPECT_LT(lastFirst, firstSecond) << "the first sound went on under the second";
 }
 
+// An output left open with nothing to play keeps SDL's output thread waking for every buffer
+// of silence, so it is closed, off the window's thread, once it has been quiet for the spell;
+// the next cue opens one again and plays in full.
+TEST(SdlAudioDeviceTest, an_output_quiet_for_its_spell_is_closed_and_the_next_cue_opens_one) {
+    TempFolder folder;
+    constexpr auto kSpell = 150ms;
+    folder.Write(std::string(kCueGlass), ConstantWave(1000, 0.05));
+    CloseWatch watch;
+    SdlAudioDevice device([&watch](std::uint32_t output) { watch.Record(output); }, kSpell);
+    const auto start = std::chrono::steady_clock::now();
+    const AudioOpenResult first = device.Open(std::string(kCueGlass));
+    ASSERT_TRUE(first.Ok()) << first.Text;
+    ASSERT_TRUE(device.Play(first.Id).Ok());
+    ASSERT_TRUE(watch.WaitClosed(1)) << "the quiet output stayed open";
+    EXPECT_GE(std::chrono::steady_clock::now() - start, kSpell + 50ms)
+        << "closed before the sound and its quiet spell were over";
+    EXPECT_NE(watch.Threads()[0], std::this_thread::get_id());
+    EXPECT_FALSE(device.IsPlaying(first.Id));
+
+    const AudioOpenResult second = device.Open(std::string(kCueGlass));
+    ASSERT_TRUE(second.Ok()) << second.Text;
+    ASSERT_TRUE(device.Play(second.Id).Ok());
+    EXPECT_TRUE(device.IsPlaying(second.Id));
+    EXPECT_GT(device.BufferMilliseconds(), 0.0);
+    EXPECT_TRUE(watch.WaitClosed(2)) << "the second output stayed open";
+}
+
+// Commands that come more often than the spell keep the output they use; nothing is closed
+// under a sound that is playing, however long the sound is.
+TEST(SdlAudioDeviceTest, an_output_in_use_is_not_closed) {
+    TempFolder folder;
+    constexpr auto kSpell = 200ms;
+    folder.Write(std::string(kCueGlass), ConstantWave(1000, 0.01));
+    folder.Write(std::string(kCueFlame8), ConstantWave(1000, 0.6));
+    CloseWatch watch;
+    {
+        SdlAudioDevice device([&watch](std::uint32_t output) { watch.Record(output); }, kSpell);
+        for (int i = 0; i < 5; ++i) {
+            const AudioOpenResult opened = device.Open(std::string(kCueGlass));
+            ASSERT_TRUE(opened.Ok()) << opened.Text;
+            ASSERT_TRUE(device.Play(opened.Id).Ok());
+            std::this_thread::sleep_for(kSpell / 2);
+        }
+        const AudioOpenResult longer = device.Open(std::string(kCueFlame8));
+        ASSERT_TRUE(longer.Ok()) << longer.Text;
+        ASSERT_TRUE(device.Play(longer.Id).Ok());
+        std::this_thread::sleep_for(kSpell + 100ms);
+        EXPECT_TRUE(device.IsPlaying(longer.Id)) << "the long sound was cut";
+        EXPECT_TRUE(watch.Threads().empty()) << "an output in use was closed";
+    }
+    EXPECT_TRUE(watch.WaitClosed(1)) << "the output was not closed with the device";
+}
+
+// SDL is loaded by the first cue; where it is missing, that cue fails as any sound failure does,
+// with words that name the library.
+TEST(SdlAudioDeviceTest, a_missing_sound_library_fails_the_cue_with_its_name) {
+    TempFolder folder;
+    folder.Write(std::string(kCueGlass), CueWave(kCueGlass));
+    TMediaPlayer player(std::make_unique<SdlAudioDevice>(SdlAudioDevice::CloseFunction(),
+                                                         SdlAudioDevice::kQuietSpell,
+                                                         "libno-such-sound-library.so.0"));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            player.PlayCue(kCueGlass);
+            ADD_FAILURE() << "no error raised";
+        } catch (const EMCIDeviceError& error) {
+            EXPECT_EQ(
+                std::string(error.what())
+                    .rfind("The sound library libno-such-sound-library.so.0 cannot be loaded", 0),
+                0u)
+                << error.what();
+        }
+        EXPECT_FALSE(player.IsOpen());
+        EXPECT_EQ(player.LastError(), kAudioErrorSubsystem);
+    }
+}
+
 }  // namespace

@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -105,6 +107,12 @@ std::vector<TextCase> TextCases() {
         {"ctrl_z_first_hides_everything", "\032abc\r\n", {}},
         {"nul_tab_and_high_bytes_are_characters", "a\0\tb\xFF\x80\r\n"s, {"a\0\tb\xFF\x80"s}},
         {"thirty_characters", thirty + "\r\nnext\r\n", {thirty, "next"}},
+        // Lines whose line end falls just inside, at and just past 32 bytes from their start,
+        // and a short line after each, where a reader looking ahead by 32 bytes changes course.
+        {"line_ends_around_32_bytes",
+         thirty + "a\r\nb\r\n" + thirty + "ab\r\nc\r\n" + thirty + "abc\rd\r\n" + thirty + "ab",
+         {thirty + "a", "b", thirty + "ab", "c", thirty + "abc", "d", thirty + "ab"}},
+        {"data_ends_right_after_a_cr", "abc\r\ndef\r", {"abc", "def"}},
         {"line_longer_than_the_read_buffer", longLine + "\r\nnext\r\n\032", {longLine, "next"}},
     };
 }
@@ -116,7 +124,7 @@ TEST(LineFileTest, TextLinesReadAsTheByteFormatSays) {
         // Counting the lines of a content agrees with reading them.
         EXPECT_EQ(CountLines(c.bytes), c.lines.size()) << c.name;
         for (const ReadPath& path : kReadPaths) {
-            for (const int maxLength : {255, 25, 3}) {
+            for (const int maxLength : {255, 33, 32, 25, 16, 15, 3}) {
                 SCOPED_TRACE(std::string(c.name) + " / " + path.name + " / max " +
                              std::to_string(maxLength));
                 std::vector<std::string> expected;

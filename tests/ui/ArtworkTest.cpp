@@ -10,6 +10,8 @@
 #include <string>
 
 #include "ui/Artwork.h"
+#include "ui/EmbeddedPictures.h"
+#include "ui/PictureDrawing.h"
 
 namespace {
 
@@ -84,6 +86,25 @@ TEST(ArtworkExtrasTest, WindowIconHasThreeSizes) {
         EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
         EXPECT_EQ(icon.pixmap(side).size(), QSize(side, side));
     }
+}
+
+// The program shows the pictures the build drew: each is, pixel for pixel and in its format and
+// colours, what the drawing gives on this machine, and what the program shows of it is that
+// drawing shown.
+TEST(ArtworkExtrasTest, EveryKeptPictureIsItsDrawing) {
+    for (int i = 0; i < kPictureCount; ++i) {
+        SCOPED_TRACE("picture " + std::to_string(i));
+        const QImage drawn = PictureDrawing::Draw(static_cast<TPicture>(i));
+        const QImage kept = EmbeddedImage(static_cast<TPicture>(i));
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_EQ(kept.format(), drawn.format());
+        EXPECT_EQ(kept.colorTable(), drawn.colorTable());
+        EXPECT_TRUE(kept == drawn);
+    }
+    EXPECT_EQ(Artwork::MainPicture().toImage(),
+              QPixmap::fromImage(PictureDrawing::MainPicture()).toImage());
+    EXPECT_EQ(Artwork::WindowIcon().pixmap(20).toImage(),
+              QPixmap::fromImage(PictureDrawing::BookPicture(20)).toImage());
 }
 
 }  // namespace

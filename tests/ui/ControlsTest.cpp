@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
 #include <cstdlib>
@@ -98,6 +99,29 @@ TEST_F(SimpleComboBoxTest, InsertingAtTheTopPutsTheNewestEntryFirst) {
     EXPECT_EQ(m_combo->Item(2), "Popescu Ion");
     EXPECT_EQ(m_combo->Item(3), "Ionescu Ana");
     EXPECT_EQ(m_combo->Item(4), "");
+    EXPECT_EQ(m_combo->ItemIndex(), -1);
+}
+
+// Entries put in together stand in their order where they go, raise no Change(), and the list
+// has its scroll bar at once, before anything is drawn.
+TEST_F(SimpleComboBoxTest, EntriesInsertedTogetherKeepTheirOrderAndAreLaidOutAtOnce) {
+    InsertOnTop({"Ionescu Ana", "Vasile Maria"});
+    QStringList many;
+    for (int i = 0; i < 40; ++i) {
+        many << QString("Pop %1").arg(i);
+    }
+    m_combo->InsertItems(1, many);
+    ASSERT_EQ(m_combo->Count(), 42);
+    EXPECT_EQ(m_combo->Item(0), "Vasile Maria");
+    EXPECT_EQ(m_combo->Item(1), "Pop 0");
+    EXPECT_EQ(m_combo->Item(40), "Pop 39");
+    EXPECT_EQ(m_combo->Item(41), "Ionescu Ana");
+    EXPECT_TRUE(m_combo->listWidget()->verticalScrollBar()->isVisible());
+    m_combo->InsertItems(-5, {"Top"});
+    m_combo->InsertItems(1000, {"Bottom"});
+    EXPECT_EQ(m_combo->Item(0), "Top");
+    EXPECT_EQ(m_combo->Item(43), "Bottom");
+    EXPECT_TRUE(m_notices.empty());
     EXPECT_EQ(m_combo->ItemIndex(), -1);
 }
 

@@ -21,6 +21,7 @@
 #include <QPushButton>
 
 #include "tests/support/EventsUntil.h"
+#include "tests/support/PaintWatch.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TypeText.h"
 #include "tests/ui/FormStandIns.h"
@@ -47,6 +48,23 @@ class Form1Behaviour : public testing::Test, protected FormWithStandIns {
         return static_cast<int>(std::count(m_audio.calls.begin(), m_audio.calls.end(), call));
     }
 };
+
+// Each second the clock's tick draws its own panel again, and nothing else of the window: not
+// the status bar's other panels, not what lies beneath the bar.
+TEST_F(Form1Behaviour, TheClockTickRepaintsOnlyItsPanel) {
+    ShowAndActivate();
+    form->StatusBar1->SetPanelText(1, QString());
+    QApplication::processEvents();
+    PaintWatch watch;
+    form->y(nullptr);
+    QApplication::processEvents();
+    ASSERT_FALSE(watch.Paints().empty()) << "the new time was never drawn";
+    for (const PaintWatch::Painted& painted : watch.Paints()) {
+        EXPECT_EQ(painted.widget, form->StatusBar1) << painted.name.toStdString();
+        EXPECT_EQ(painted.region.subtracted(form->StatusBar1->PanelRect(1)), QRegion())
+            << "more than the clock's panel was repainted";
+    }
+}
 
 TEST_F(Form1Behaviour, StartUpPlaysTheOpeningCueOnceOnly) {
     ShowAndActivate();

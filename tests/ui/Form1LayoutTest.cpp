@@ -160,7 +160,9 @@ TEST_F(Form1Layout, EveryControlHasItsKindParentPlaceSizeAndVisibility) {
     }
     // Every control of the window's table is in this list but the prompt, checked below.
     EXPECT_EQ(std::size(kControls) + 1, Form1Controls().size());
-    // The prompt's place is free, so long as the whole of it can be read inside the box.
+    // The prompt's place is free, so long as the whole of it can be read inside the box in the
+    // box's font.
+    form->ApplyPanelFonts(form->GroupBox1);
     const QLabel* prompt = form->findChild<QLabel*>("Label9");
     ASSERT_NE(prompt, nullptr);
     EXPECT_TRUE(QRect(0, 0, 337, 169).contains(prompt->geometry()));
@@ -168,6 +170,44 @@ TEST_F(Form1Layout, EveryControlHasItsKindParentPlaceSizeAndVisibility) {
          {"Dati prenumele persoanei cautate: ", "Dati numele persoanei cautate: "}) {
         EXPECT_LE(prompt->fontMetrics().horizontalAdvance(text), prompt->width()) << text;
     }
+}
+
+// The panels' controls have the fonts of the design from the panel's first show on; a panel
+// that has never been shown may not have them yet.
+TEST_F(Form1Layout, AShownPanelHasTheFontsOfItsDesign) {
+    struct FontRow {
+        const char* panel;
+        const char* control;
+        int pixelSize;
+        bool bold;
+        bool italic;
+    };
+    const FontRow rows[] = {
+        {"panel1", "panel1", 16, true, false},    {"panel1", "label1", 16, true, false},
+        {"panel1", "Edit1", 16, true, false},     {"panel1", "Label5", 16, true, false},
+        {"Panel3", "Label7", 21, true, false},    {"Panel3", "Button3", 19, true, false},
+        {"Panel3", "Label8", 16, true, false},    {"GroupBox1", "GroupBox1", 24, true, false},
+        {"GroupBox1", "Label9", 24, true, false}, {"GroupBox1", "Button13", 24, true, false},
+        {"Panel5", "Label11", 16, false, true},   {"Panel5", "Label12", 16, true, false},
+        {"Panel5", "Edit9", 16, true, false},     {"Panel6", "Memo1", 11, false, false},
+    };
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    for (const FontRow& row : rows) {
+        SCOPED_TRACE(std::string(row.panel) + " / " + row.control);
+        Widget(row.panel)->show();
+        const QFont font = Widget(row.control)->font();
+        EXPECT_EQ(font.pixelSize(), row.pixelSize);
+        EXPECT_EQ(font.bold(), row.bold);
+        EXPECT_EQ(font.italic(), row.italic);
+        Widget(row.panel)->hide();
+    }
+    // The face of the search box is narrowed for its longest prompt only where it must be.
+    const QFont prompt = Widget("Label9")->font();
+    EXPECT_LE(QFontMetrics(prompt).horizontalAdvance("Dati prenumele persoanei cautate: "), 321);
+    // A second time changes nothing.
+    form->ApplyPanelFonts(form->GroupBox1);
+    EXPECT_EQ(Widget("Label9")->font(), prompt);
 }
 
 // What a screen reader announces for each control a user can reach: what a sighted user reads

@@ -6,13 +6,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/support/DriveControls.h"
+#include "tests/support/PaintWatch.h"
 #include "tests/support/PersonFiles.h"
 #include "tests/ui/FormStandIns.h"
 #include "ui/Unit1.h"
@@ -68,6 +71,31 @@ class Form1Search : public testing::Test, protected FormWithStandIns {
         return names;
     }
 };
+
+// A listing fills the result list whole before the list is drawn, so that the list is drawn
+// once, with its entries and its scroll bar, and not once more when its layout catches up.
+TEST_F(Form1Search, AListingOfManyPersonsPaintsTheListOnce) {
+    std::vector<PersonFields> persons;
+    for (int i = 0; i < 500; ++i) {
+        persons.push_back({"Nume" + std::to_string(i), "P", "07", "m"});
+    }
+    WritePersons(m_folder, persons);
+    QWidget* list = form->ComboBox1->listWidget()->viewport();
+    for (int listing = 0; listing < 2; ++listing) {
+        SCOPED_TRACE("listing " + std::to_string(listing + 1));
+        QApplication::processEvents();
+        PaintWatch watch;
+        Trigger(form.get(), "Tot1");
+        for (int i = 0; i < 5; ++i) {
+            QApplication::processEvents();
+            QTest::qWait(10);
+        }
+        EXPECT_EQ(form->ComboBox1->Count(), 500);
+        EXPECT_EQ(watch.CountFor(list), 1);
+        EXPECT_TRUE(form->ComboBox1->listWidget()->verticalScrollBar()->isVisible());
+        Click(form.get(), "Button2");
+    }
+}
 
 TEST_F(Form1Search, EachPromptArmsTheBoxWithItsOwnOkButton) {
     struct Row {

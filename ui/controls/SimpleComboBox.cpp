@@ -66,6 +66,12 @@ void TSimpleComboBox::InsertItem(int index, const QString& label) {
     m_list->insertItem(std::clamp(index, 0, Count()), label);
 }
 
+void TSimpleComboBox::InsertItems(int index, const QStringList& labels) {
+    const QScopedValueRollback<bool> byProgram(m_selectingByProgram, true);
+    m_list->insertItems(std::clamp(index, 0, Count()), labels);
+    m_list->doItemsLayout();
+}
+
 QString TSimpleComboBox::Item(int index) const {
     const QListWidgetItem* item = m_list->item(index);
     return item != nullptr ? item->text() : QString();

@@ -16,6 +16,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QLineEdit;
@@ -33,6 +34,10 @@ class TSimpleComboBox : public QWidget {
     // Inserts an entry so that it stands at `index`; 0 puts it on top. An index below 0 counts
     // as 0, one past the end as Count().
     void InsertItem(int index, const QString& label);
+    // Inserts the entries, in their order, so that the first stands at `index`, and lays the
+    // list out at once: a list filled this way is drawn once, with its entries and scroll bar,
+    // and not a second time when a layout left for later catches up with it.
+    void InsertItems(int index, const QStringList& labels);
     // The label of entry `index`, or an empty text when there is no such entry.
     QString Item(int index) const;
     // Removes every entry; the text field keeps its text.

@@ -1,6 +1,7 @@
 #include "ui/controls/StatusBar.h"
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QSizeGrip>
 
@@ -14,6 +15,8 @@ TStatusBar::TStatusBar(QWidget* parent, QVector<int> fixedWidths)
         m_texts.append(QString());
     }
     m_grip->setObjectName("SizeGrip");
+    // The bar paints every pixel of what it repaints, so nothing beneath it is painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void TStatusBar::SetPanelText(int panel, const QString& text) {
@@ -33,15 +36,17 @@ QRect TStatusBar::PanelRect(int panel) const {
     return QRect(left, kGap, std::max(0, right - left - kGap), height() - kGap);
 }
 
-void TStatusBar::paintEvent(QPaintEvent*) {
+// Only the panels in the area to repaint are drawn: the clock's tick repaints its own panel,
+// and laying out the other panels' texts for it would cost more than the rest of the tick.
+void TStatusBar::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     // The bar has a colour of its own, the button face, whatever colour the window is given.
-    painter.fillRect(rect(), QApplication::palette().color(QPalette::Button));
+    painter.fillRect(event->rect(), QApplication::palette().color(QPalette::Button));
     const QColor shadow = palette().color(QPalette::Dark);
     const QColor light = palette().color(QPalette::Light);
     for (int i = 0; i < m_texts.size(); ++i) {
         const QRect r = PanelRect(i);
-        if (r.width() <= 0) {
+        if (r.width() <= 0 || !event->region().intersects(r)) {
             continue;
         }
         painter.setPen(shadow);

@@ -6,7 +6,7 @@
 #include <QString>
 #include <iostream>
 
-#include "ui/Artwork.h"
+#include "ui/PictureDrawing.h"
 
 int main(int argc, char** argv) {
     if (argc < 4) {
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         }
         const QString apps = QString("%1x%1/apps").arg(size);
         const QString path = folder.filePath(apps + "/" + name + ".png");
-        if (!folder.mkpath(apps) || !Artwork::BookPicture(size).save(path, "PNG")) {
+        if (!folder.mkpath(apps) || !PictureDrawing::BookPicture(size).save(path, "PNG")) {
             std::cerr << "make_icons: cannot write " << path.toStdString() << "\n";
             return 1;
         }
