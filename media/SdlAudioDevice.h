@@ -77,6 +77,8 @@ class SdlAudioDevice : public AudioDevice {
     // The length of one buffer of the open output, 0 when there is none: how long a closed
     // sound may still be heard, since the buffer that is already with the driver plays out.
     double BufferMilliseconds() const noexcept;
+    // How long the open sound plays, from its size in the output's format; 0 when none is open.
+    std::chrono::milliseconds SoundLength() const noexcept;
 
     // The rates that get an output of their own: from the lowest rate at which SDL's smallest
     // buffer still lasts under 12 ms to the highest that sound hardware offers.
@@ -116,7 +118,6 @@ class SdlAudioDevice : public AudioDevice {
     AudioOpenResult OpenSound(const std::string& fileName);
     AudioResult PlaySound(AudioDeviceId id);
     AudioResult CloseSound(AudioDeviceId id);
-    std::chrono::milliseconds SoundLength() const noexcept;
 
     bool StartSubsystem(AudioResult& failure);
     // Makes an output ready for a sound of the format, in that format where it can.

@@ -404,10 +404,13 @@ TEST(SdlAudioDeviceTest, AConvertedSoundIsCutAfterItsLongestLength) {
     const std::vector<std::int16_t> samples(10000, 1000);
     folder.Write(std::string(kCueFlame8), EncodeWave(samples, 1));
     SdlAudioDevice device;
-    const auto start = std::chrono::steady_clock::now();
     const AudioOpenResult opened = device.Open(std::string(kCueFlame8));
     ASSERT_TRUE(opened.Ok()) << opened.Text;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "the whole file was converted";
+    // What is held is the longest length, not the file's 10,000 seconds.
+    const std::chrono::milliseconds longest =
+        std::chrono::seconds(SdlAudioDevice::kMaxConvertedSeconds);
+    EXPECT_GE(device.SoundLength(), longest - 10ms);
+    EXPECT_LE(device.SoundLength(), longest + 1ms);
     EXPECT_TRUE(device.Play(opened.Id).Ok());
     EXPECT_TRUE(device.IsPlaying(opened.Id));
 }
