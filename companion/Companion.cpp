@@ -129,7 +129,6 @@ int RunExport(const ExportRequest& request, const QString& output, CompanionStre
         }
     };
 
-    QString where = QStringLiteral("la iesirea standard");
     if (output.isEmpty()) {
         writeTo([&io](std::string_view part) {
             io.out.write(part.data(), static_cast<std::streamsize>(part.size()));
@@ -156,14 +155,8 @@ int RunExport(const ExportRequest& request, const QString& output, CompanionStre
                             .arg(output, file.errorString()));
             return kExitStoreError;
         }
-        where = QStringLiteral("in %1").arg(output);
     }
-    const char* format = request.format == TransferFormat::Csv         ? "CSV"
-                         : request.version == VCardWriter::Version::V4 ? "vCard 4.0"
-                                                                       : "vCard 3.0";
-    Say(io.err, QStringLiteral("Export reusit: %1 %2 (%3).")
-                    .arg(Count(persons.size(), "persoana scrisa", "persoane scrise"), where,
-                         QString::fromLatin1(format)));
+    // A command that did what it was asked says nothing more: the persons are the output.
     return kExitDone;
 }
 

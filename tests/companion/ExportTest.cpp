@@ -27,7 +27,7 @@ TEST(ExportTest, WritesStandardOutputOrTheFileNamedFromTheCallersFolder) {
               "\xEF\xBB\xBF"
               "First Name,Last Name,Mobile Phone,E-mail Address\r\nAna,Pop,0721,a@x.ro\r\n"
               "Ion,Ţăranu,,\r\n");
-    EXPECT_EQ(SummaryOf(toStdout), "Export reusit: 2 persoane scrise la iesirea standard (CSV).");
+    EXPECT_EQ(toStdout.err, "") << "a successful export says nothing";
 
     fs::create_directory("elsewhere");
     folder.Write("elsewhere/out.vcf", "an older export");
