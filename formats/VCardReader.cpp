@@ -279,6 +279,15 @@ QList<QStringView> SplitComponents(QStringView text) {
     return parts;
 }
 
+bool IsAscii(QByteArrayView bytes) {
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The properties of one card that give the person, as found.
 struct Card {
     int beginLine = 0;
@@ -301,6 +310,10 @@ class CardDecoder {
         const QByteArray bytes =
             property.IsQuotedPrintable() ? DecodeQuotedPrintable(property.value) : property.value;
         const QByteArray named = property.Charset();
+        if (named.isEmpty() && IsAscii(bytes)) {
+            // ASCII reads the same in UTF-8, and no byte of it can be out of place there.
+            return QString::fromLatin1(bytes);
+        }
         const QByteArray charset = named.isEmpty() ? QByteArray("UTF-8") : named;
         QStringDecoder decoder = named.isEmpty() ? QStringDecoder(QStringConverter::Utf8)
                                                  : QStringDecoder(named.constData());
