@@ -80,8 +80,19 @@ void ForEachPart(QByteArrayView value, Each&& each) {
     }
 }
 
+// Whether `a` is `b` in any case; `b` is always one of this file's ASCII words, so ASCII
+// case folding is all it takes.
 bool Is(QByteArrayView a, QByteArrayView b) {
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 Encoding EncodingOf(QByteArrayView params) {
@@ -103,15 +114,18 @@ Encoding EncodingOf(QByteArrayView params) {
 // parameters and value; of the others only the name and the encoding are looked at.
 // The properties that give a person or shape the file; every other one is Other.
 enum class Name { Other, N, FN, TEL, EMAIL, BEGIN, END, AGENT };
-constexpr std::pair<Name, const char*> kNames[] = {
+constexpr std::pair<Name, QByteArrayView> kNames[] = {
     {Name::N, "N"},         {Name::FN, "FN"},   {Name::TEL, "TEL"},     {Name::EMAIL, "EMAIL"},
     {Name::BEGIN, "BEGIN"}, {Name::END, "END"}, {Name::AGENT, "AGENT"},
 };
 
 struct Property {
     Name name = Name::Other;
-    QByteArray params;
-    QByteArray value;
+    // Views into the file's bytes, or into `unfolded` for a line put together from several;
+    // a QByteArray's bytes stay where they are when it is moved or copied.
+    QByteArray unfolded;
+    QByteArrayView params;
+    QByteArrayView value;
     Encoding encoding = Encoding::Text;
     int line = 0;
 
@@ -164,7 +178,7 @@ Name NameOf(QByteArrayView name) {
     return Name::Other;
 }
 
-const char* TextOf(Name name) {
+QByteArrayView TextOf(Name name) {
     for (const auto& [known, text] : kNames) {
         if (known == name) {
             return text;
@@ -173,7 +187,10 @@ const char* TextOf(Name name) {
     return "";
 }
 
-std::optional<Property> ParseProperty(QByteArrayView line, int number) {
+// `line` is a view into the file's bytes, or else the unfolded line in `unfolded`, which the
+// property then keeps.
+std::optional<Property> ParseProperty(QByteArrayView line, int number,
+                                      const QByteArray* unfolded = nullptr) {
     bool quoted = false;
     qsizetype colon = -1;
     for (qsizetype i = 0; i < line.size(); ++i) {
@@ -199,8 +216,11 @@ std::optional<Property> ParseProperty(QByteArrayView line, int number) {
     property.encoding = EncodingOf(params);
     property.name = NameOf(name);
     if (property.name != Name::Other) {
-        property.params = params.toByteArray();
-        property.value = line.sliced(colon + 1).toByteArray();
+        property.params = params;
+        property.value = line.sliced(colon + 1);
+        if (unfolded != nullptr) {
+            property.unfolded = *unfolded;
+        }
     }
     return property;
 }
@@ -263,9 +283,15 @@ QString Unescape(QStringView text) {
     return out;
 }
 
+// The same for a whole value, which is given back as it is, unshared, when it has no escapes.
+QString Unescape(const QString& text) {
+    return text.contains(u'\\') ? Unescape(QStringView(text)) : text;
+}
+
 // Splits a compound value (N) at the semicolons that are not escaped.
 QList<QStringView> SplitComponents(QStringView text) {
     QList<QStringView> parts;
+    parts.reserve(8);  // N has five components; one allocation for all of them
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == u'\\') {
@@ -307,8 +333,9 @@ class CardDecoder {
         if (property.IsBinary()) {
             return std::nullopt;
         }
-        const QByteArray bytes =
-            property.IsQuotedPrintable() ? DecodeQuotedPrintable(property.value) : property.value;
+        const QByteArray decoded =
+            property.IsQuotedPrintable() ? DecodeQuotedPrintable(property.value) : QByteArray();
+        const QByteArrayView bytes = property.IsQuotedPrintable() ? decoded : property.value;
         const QByteArray named = property.Charset();
         if (named.isEmpty() && IsAscii(bytes)) {
             // ASCII reads the same in UTF-8, and no byte of it can be out of place there.
@@ -450,7 +477,7 @@ ImportedPerson PersonOf(const Card& card) {
 
 bool IsValue(const Property& property, Name name, QByteArrayView value) {
     return property.name == name &&
-           QByteArrayView(property.value).trimmed().compare(value, Qt::CaseInsensitive) == 0;
+           property.value.trimmed().compare(value, Qt::CaseInsensitive) == 0;
 }
 
 [[noreturn]] void Refuse(int line, const char* message) {
@@ -479,14 +506,17 @@ std::vector<ImportedPerson> Read(QByteArrayView bytes) {
         }
         // A line is unfolded into `unfolded` only when it goes on over the next ones.
         QByteArrayView logical = first.bytes;
+        bool isUnfolded = false;
         if (i < lines.size() && StartsFolded(lines[i].bytes)) {
             unfolded = first.bytes.toByteArray();
             while (i < lines.size() && StartsFolded(lines[i].bytes)) {
                 unfolded += lines[i++].bytes.sliced(1);
             }
             logical = unfolded;
+            isUnfolded = true;
         }
-        std::optional<Property> property = ParseProperty(logical, first.number);
+        std::optional<Property> property =
+            ParseProperty(logical, first.number, isUnfolded ? &unfolded : nullptr);
         // Quoted-printable values go on after a line that ends in a soft line break (=).
         if (property && property->IsQuotedPrintable() && logical.endsWith('=') &&
             i < lines.size()) {
@@ -495,7 +525,7 @@ std::vector<ImportedPerson> Read(QByteArrayView bytes) {
                 unfolded.chop(1);
                 unfolded += lines[i++].bytes;
             }
-            property = ParseProperty(unfolded, first.number);
+            property = ParseProperty(unfolded, first.number, &unfolded);
         }
         if (!property) {
             if (card && inBinary) {
