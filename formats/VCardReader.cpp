@@ -142,16 +142,20 @@ struct Property {
         return charset;
     }
 
-    // Whether a TYPE value (2.1's bare ones, TEL;CELL;PREF, included) is `type`.
-    bool HasType(QByteArrayView type) const {
+    // Whether a TYPE value (2.1's bare ones, TEL;CELL;PREF, included) is `type`, or `other`
+    // when one is given, in one pass over the parameters.
+    bool HasAnyType(QByteArrayView type, QByteArrayView other = {}) const {
         bool found = false;
         ForEachParam(params, [&](QByteArrayView key, QByteArrayView value) {
             if (key.isEmpty() || Is(key, "TYPE")) {
-                ForEachPart(value, [&](QByteArrayView part) { found = found || Is(part, type); });
+                ForEachPart(value, [&](QByteArrayView part) {
+                    found = found || Is(part, type) || (!other.isEmpty() && Is(part, other));
+                });
             }
         });
         return found;
     }
+    bool HasType(QByteArrayView type) const { return HasAnyType(type); }
 
     // How strongly the card prefers this phone or mail: 1 is the first choice, 0 none at all.
     // PREF=n (4.0) gives n; TYPE=pref and 2.1's bare PREF give 1.
@@ -424,7 +428,7 @@ std::vector<Candidate> Candidates(const std::vector<Property>& properties, CardD
             continue;
         }
         candidates.push_back({std::move(value), property.line, property.PreferenceRank(),
-                              property.HasType("cell") || property.HasType("mobile")});
+                              property.HasAnyType("cell", "mobile")});
     }
     return candidates;
 }
