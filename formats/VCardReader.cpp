@@ -1,8 +1,8 @@
 #include "formats/VCardReader.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QStringDecoder>
+#include <array>
 #include <optional>
 #include <string>
 
@@ -292,20 +292,23 @@ QString Unescape(const QString& text) {
     return text.contains(u'\\') ? Unescape(QStringView(text)) : text;
 }
 
-// Splits a compound value (N) at the semicolons that are not escaped.
-QList<QStringView> SplitComponents(QStringView text) {
-    QList<QStringView> parts;
-    parts.reserve(8);  // N has five components; one allocation for all of them
+// The first two components of a compound value (N: the family and the given name), split at
+// the semicolons that are not escaped; a missing one is empty. The rest is never looked at.
+std::array<QStringView, 2> FamilyAndGiven(QStringView text) {
+    std::array<QStringView, 2> parts;
+    std::size_t found = 0;
     qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < text.size() && found < parts.size(); ++i) {
         if (text[i] == u'\\') {
             ++i;
         } else if (text[i] == u';') {
-            parts.append(text.sliced(start, i - start));
+            parts[found++] = text.sliced(start, i - start);
             start = i + 1;
         }
     }
-    parts.append(text.sliced(start));
+    if (found < parts.size()) {
+        parts[found] = text.sliced(start);
+    }
     return parts;
 }
 
@@ -452,9 +455,9 @@ ImportedPerson PersonOf(const Card& card) {
     bool named = false;
     if (card.n) {
         if (const std::optional<QString> text = decoder.Text(*card.n)) {
-            const QList<QStringView> parts = SplitComponents(*text);
-            const QString family = Unescape(parts.value(0));
-            const QString given = Unescape(parts.value(1));
+            const auto [familyPart, givenPart] = FamilyAndGiven(*text);
+            const QString family = Unescape(familyPart);
+            const QString given = Unescape(givenPart);
             if (!family.isEmpty() || !given.isEmpty()) {
                 person.fields[kNume] = {family, card.n->line};
                 person.fields[kPrenume] = {given, card.n->line};
