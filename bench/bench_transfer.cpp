@@ -1,12 +1,14 @@
 // The companion's import and export, each measured against what it is held to: importing a file
 // of 500 persons into an empty folder against one single add (both are ruled by their syncs),
-// and exporting 500 persons against one load of the same folder.
+// and exporting 500 persons against one load of the same folder. Each ratio is the median of
+// interleaved pairs (Pairs.h): x_add for the import, x_load for the exports.
 #include <benchmark/benchmark.h>
 
 #include <ostream>
 #include <sstream>
 #include <string>
 
+#include "bench/support/Pairs.h"
 #include "bench/support/PersonFolders.h"
 #include "companion/Companion.h"
 #include "store/PersonTable.h"
@@ -55,6 +57,15 @@ int Run(const QStringList& words) {
     return RunCompanion(words, {in, out, err});
 }
 
+bool SingleAdd(PersonWriter& writer) {
+    return writer.Add({"Surname-1", "Given-1", "+40 721 1", "person1@example.ro"}) ==
+           TAddResult::Added;
+}
+
+bool Import500() {
+    return Run({"quillo", "import", "cards.vcf"}) == 0;
+}
+
 void BM_TransferSingleAdd(benchmark::State& state) {
     fs::create_directories(kImportFolder / "database");
     const InFolder here(kImportFolder);
@@ -63,8 +74,7 @@ void BM_TransferSingleAdd(benchmark::State& state) {
         state.PauseTiming();
         EmptyPersonFiles();
         state.ResumeTiming();
-        if (writer.Add({"Surname-1", "Given-1", "+40 721 1", "person1@example.ro"}) !=
-            TAddResult::Added) {
+        if (!SingleAdd(writer)) {
             state.SkipWithError("the add failed");
             break;
         }
@@ -72,6 +82,8 @@ void BM_TransferSingleAdd(benchmark::State& state) {
 }
 BENCHMARK(BM_TransferSingleAdd)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// x_add is the import's time over one single add into the same emptied folder, as the median of
+// interleaved pairs of batches; the files are emptied before every call, unmeasured.
 void BM_Import500Cards(benchmark::State& state) {
     fs::create_directories(kImportFolder / "database");
     const InFolder here(kImportFolder);
@@ -80,10 +92,36 @@ void BM_Import500Cards(benchmark::State& state) {
         state.PauseTiming();
         EmptyPersonFiles();
         state.ResumeTiming();
-        if (Run({"quillo", "import", "cards.vcf"}) != 0) {
+        if (!Import500()) {
             state.SkipWithError("the import failed");
-            break;
+            return;
         }
+    }
+    PersonWriter writer;
+    bool failed = false;
+    constexpr int kCalls = 5;
+    constexpr int kPairs = 15;
+    const PairedFigures figures = MedianOfPairs(
+        kPairs,
+        [&] {
+            return NanosPerCallAfterSetup(
+                EmptyPersonFiles, [&] { failed |= !SingleAdd(writer); }, kCalls);
+        },
+        [&] {
+            return NanosPerCallAfterSetup(
+                EmptyPersonFiles, [&] { failed |= !Import500(); }, kCalls);
+        });
+    if (failed) {
+        state.SkipWithError("an add or an import of the pairs failed");
+        return;
+    }
+    state.counters["add_ns"] = figures.Yardstick;
+    state.counters["import_ns"] = figures.Measured;
+    state.counters["x_add"] = figures.Ratio;
+    EmptyPersonFiles();
+    if (!Import500()) {
+        state.SkipWithError("the import failed");
+        return;
     }
     PersonTable table;
     table.LoadDatabase();
@@ -101,14 +139,33 @@ void BM_TransferLoad500(benchmark::State& state) {
 }
 BENCHMARK(BM_TransferLoad500)->Unit(benchmark::kMicrosecond);
 
+// x_load is the export's time over one load of the same folder, as the median of interleaved
+// pairs of batches.
 void BM_Export500(benchmark::State& state, const char* format) {
     const InFolder here(MakeDatabase(kExportFolder));
+    bool failed = false;
+    const auto exportAll = [&] { failed |= Run({"quillo", "export", "--format", format}) != 0; };
     for (auto _ : state) {
-        if (Run({"quillo", "export", "--format", format}) != 0) {
+        exportAll();
+        if (failed) {
             state.SkipWithError("the export failed");
-            break;
+            return;
         }
     }
+    PersonTable table;
+    const PairedFigures figures = PairedBatches(
+        [&] {
+            table.LoadDatabase();
+            benchmark::DoNotOptimize(table.PersonCount());
+        },
+        exportAll, 20);
+    if (failed || table.PersonCount() != kPersons) {
+        state.SkipWithError("a load or an export of the pairs failed");
+        return;
+    }
+    state.counters["load_ns"] = figures.Yardstick;
+    state.counters["export_ns"] = figures.Measured;
+    state.counters["x_load"] = figures.Ratio;
 }
 BENCHMARK_CAPTURE(BM_Export500, vcard, "vcard")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Export500, csv, "csv")->Unit(benchmark::kMicrosecond);

@@ -61,7 +61,9 @@ ImportPlan PlanImport(const std::vector<ImportedPerson>& persons,
         }
         // Duplicates go before the name and limit checks, so that importing a file again never
         // fails for persons it would not add.
-        if (!options.allowDuplicates && seen.count(fields) > 0) {
+        // One look-up serves both the check and the insert below.
+        const auto place = seen.lower_bound(fields);
+        if (!options.allowDuplicates && place != seen.end() && *place == fields) {
             ++plan.duplicates;
             continue;
         }
@@ -71,7 +73,7 @@ ImportPlan PlanImport(const std::vector<ImportedPerson>& persons,
                                                 "(--allow-empty-names o adauga asa)"));
             continue;
         }
-        seen.insert(fields);
+        seen.insert(place, fields);
         plan.leftOutPhones += person.leftOutPhones;
         plan.leftOutMails += person.leftOutMails;
         plan.toAdd.push_back(std::move(fields));

@@ -96,12 +96,23 @@ char32_t WithCedilla(char32_t c) {
     }
 }
 
-StoredField ToStoredField(const QString& text, const StoredFieldRules& rules) {
-    StoredField field;
+namespace {
+
+bool IsPrintableAscii(const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The code page's bytes of `text` in NFC, appended to `bytes`; what the code page cannot hold
+// goes into the field's problems, or becomes its nearest letter (then `changed` is set).
+void AppendCodePageBytes(const QString& text, const StoredFieldRules& rules, StoredField& field,
+                         std::string& bytes, bool& changed) {
     const QString normal = text.normalized(QString::NormalizationForm_C);
-    std::string bytes;
     bytes.reserve(static_cast<std::size_t>(normal.size()));
-    bool changed = false;
     for (qsizetype i = 0; i < normal.size(); ++i) {
         char32_t c = normal[i].unicode();
         if (QChar::isHighSurrogate(c) && i + 1 < normal.size() && normal[i + 1].isLowSurrogate()) {
@@ -124,6 +135,23 @@ StoredField ToStoredField(const QString& text, const StoredFieldRules& rules) {
                          rules.nearest ? QStringLiteral(" si nu are o litera apropiata")
                                        : QStringLiteral(" (--nearest il poate inlocui)")));
         }
+    }
+}
+
+}  // namespace
+
+StoredField ToStoredField(const QString& text, const StoredFieldRules& rules) {
+    StoredField field;
+    std::string bytes;
+    bool changed = false;
+    if (IsPrintableAscii(text)) {
+        // Printable ASCII is already in NFC and the code page holds it byte for byte, as is.
+        bytes.resize(static_cast<std::size_t>(text.size()));
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            bytes[static_cast<std::size_t>(i)] = static_cast<char>(text[i].unicode());
+        }
+    } else {
+        AppendCodePageBytes(text, rules, field, bytes, changed);
     }
     if (!field.problems.isEmpty()) {
         return field;

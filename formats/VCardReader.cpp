@@ -1,8 +1,8 @@
 #include "formats/VCardReader.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QStringDecoder>
+#include <array>
 #include <optional>
 #include <string>
 
@@ -80,8 +80,19 @@ void ForEachPart(QByteArrayView value, Each&& each) {
     }
 }
 
+// Whether `a` is `b` in any case; `b` is always one of this file's ASCII words, so ASCII
+// case folding is all it takes.
 bool Is(QByteArrayView a, QByteArrayView b) {
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 Encoding EncodingOf(QByteArrayView params) {
@@ -103,15 +114,18 @@ Encoding EncodingOf(QByteArrayView params) {
 // parameters and value; of the others only the name and the encoding are looked at.
 // The properties that give a person or shape the file; every other one is Other.
 enum class Name { Other, N, FN, TEL, EMAIL, BEGIN, END, AGENT };
-constexpr std::pair<Name, const char*> kNames[] = {
+constexpr std::pair<Name, QByteArrayView> kNames[] = {
     {Name::N, "N"},         {Name::FN, "FN"},   {Name::TEL, "TEL"},     {Name::EMAIL, "EMAIL"},
     {Name::BEGIN, "BEGIN"}, {Name::END, "END"}, {Name::AGENT, "AGENT"},
 };
 
 struct Property {
     Name name = Name::Other;
-    QByteArray params;
-    QByteArray value;
+    // Views into the file's bytes, or into `unfolded` for a line put together from several;
+    // a QByteArray's bytes stay where they are when it is moved or copied.
+    QByteArray unfolded;
+    QByteArrayView params;
+    QByteArrayView value;
     Encoding encoding = Encoding::Text;
     int line = 0;
 
@@ -128,16 +142,20 @@ struct Property {
         return charset;
     }
 
-    // Whether a TYPE value (2.1's bare ones, TEL;CELL;PREF, included) is `type`.
-    bool HasType(QByteArrayView type) const {
+    // Whether a TYPE value (2.1's bare ones, TEL;CELL;PREF, included) is `type`, or `other`
+    // when one is given, in one pass over the parameters.
+    bool HasAnyType(QByteArrayView type, QByteArrayView other = {}) const {
         bool found = false;
         ForEachParam(params, [&](QByteArrayView key, QByteArrayView value) {
             if (key.isEmpty() || Is(key, "TYPE")) {
-                ForEachPart(value, [&](QByteArrayView part) { found = found || Is(part, type); });
+                ForEachPart(value, [&](QByteArrayView part) {
+                    found = found || Is(part, type) || (!other.isEmpty() && Is(part, other));
+                });
             }
         });
         return found;
     }
+    bool HasType(QByteArrayView type) const { return HasAnyType(type); }
 
     // How strongly the card prefers this phone or mail: 1 is the first choice, 0 none at all.
     // PREF=n (4.0) gives n; TYPE=pref and 2.1's bare PREF give 1.
@@ -164,7 +182,7 @@ Name NameOf(QByteArrayView name) {
     return Name::Other;
 }
 
-const char* TextOf(Name name) {
+QByteArrayView TextOf(Name name) {
     for (const auto& [known, text] : kNames) {
         if (known == name) {
             return text;
@@ -173,7 +191,10 @@ const char* TextOf(Name name) {
     return "";
 }
 
-std::optional<Property> ParseProperty(QByteArrayView line, int number) {
+// `line` is a view into the file's bytes, or else the unfolded line in `unfolded`, which the
+// property then keeps.
+std::optional<Property> ParseProperty(QByteArrayView line, int number,
+                                      const QByteArray* unfolded = nullptr) {
     bool quoted = false;
     qsizetype colon = -1;
     for (qsizetype i = 0; i < line.size(); ++i) {
@@ -199,8 +220,11 @@ std::optional<Property> ParseProperty(QByteArrayView line, int number) {
     property.encoding = EncodingOf(params);
     property.name = NameOf(name);
     if (property.name != Name::Other) {
-        property.params = params.toByteArray();
-        property.value = line.sliced(colon + 1).toByteArray();
+        property.params = params;
+        property.value = line.sliced(colon + 1);
+        if (unfolded != nullptr) {
+            property.unfolded = *unfolded;
+        }
     }
     return property;
 }
@@ -263,20 +287,38 @@ QString Unescape(QStringView text) {
     return out;
 }
 
-// Splits a compound value (N) at the semicolons that are not escaped.
-QList<QStringView> SplitComponents(QStringView text) {
-    QList<QStringView> parts;
+// The same for a whole value, which is given back as it is, unshared, when it has no escapes.
+QString Unescape(const QString& text) {
+    return text.contains(u'\\') ? Unescape(QStringView(text)) : text;
+}
+
+// The first two components of a compound value (N: the family and the given name), split at
+// the semicolons that are not escaped; a missing one is empty. The rest is never looked at.
+std::array<QStringView, 2> FamilyAndGiven(QStringView text) {
+    std::array<QStringView, 2> parts;
+    std::size_t found = 0;
     qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < text.size() && found < parts.size(); ++i) {
         if (text[i] == u'\\') {
             ++i;
         } else if (text[i] == u';') {
-            parts.append(text.sliced(start, i - start));
+            parts[found++] = text.sliced(start, i - start);
             start = i + 1;
         }
     }
-    parts.append(text.sliced(start));
+    if (found < parts.size()) {
+        parts[found] = text.sliced(start);
+    }
     return parts;
+}
+
+bool IsAscii(QByteArrayView bytes) {
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The properties of one card that give the person, as found.
@@ -298,9 +340,14 @@ class CardDecoder {
         if (property.IsBinary()) {
             return std::nullopt;
         }
-        const QByteArray bytes =
-            property.IsQuotedPrintable() ? DecodeQuotedPrintable(property.value) : property.value;
+        const QByteArray decoded =
+            property.IsQuotedPrintable() ? DecodeQuotedPrintable(property.value) : QByteArray();
+        const QByteArrayView bytes = property.IsQuotedPrintable() ? decoded : property.value;
         const QByteArray named = property.Charset();
+        if (named.isEmpty() && IsAscii(bytes)) {
+            // ASCII reads the same in UTF-8, and no byte of it can be out of place there.
+            return QString::fromLatin1(bytes);
+        }
         const QByteArray charset = named.isEmpty() ? QByteArray("UTF-8") : named;
         QStringDecoder decoder = named.isEmpty() ? QStringDecoder(QStringConverter::Utf8)
                                                  : QStringDecoder(named.constData());
@@ -384,7 +431,7 @@ std::vector<Candidate> Candidates(const std::vector<Property>& properties, CardD
             continue;
         }
         candidates.push_back({std::move(value), property.line, property.PreferenceRank(),
-                              property.HasType("cell") || property.HasType("mobile")});
+                              property.HasAnyType("cell", "mobile")});
     }
     return candidates;
 }
@@ -408,9 +455,9 @@ ImportedPerson PersonOf(const Card& card) {
     bool named = false;
     if (card.n) {
         if (const std::optional<QString> text = decoder.Text(*card.n)) {
-            const QList<QStringView> parts = SplitComponents(*text);
-            const QString family = Unescape(parts.value(0));
-            const QString given = Unescape(parts.value(1));
+            const auto [familyPart, givenPart] = FamilyAndGiven(*text);
+            const QString family = Unescape(familyPart);
+            const QString given = Unescape(givenPart);
             if (!family.isEmpty() || !given.isEmpty()) {
                 person.fields[kNume] = {family, card.n->line};
                 person.fields[kPrenume] = {given, card.n->line};
@@ -437,7 +484,7 @@ ImportedPerson PersonOf(const Card& card) {
 
 bool IsValue(const Property& property, Name name, QByteArrayView value) {
     return property.name == name &&
-           QByteArrayView(property.value).trimmed().compare(value, Qt::CaseInsensitive) == 0;
+           property.value.trimmed().compare(value, Qt::CaseInsensitive) == 0;
 }
 
 [[noreturn]] void Refuse(int line, const char* message) {
@@ -466,14 +513,17 @@ std::vector<ImportedPerson> Read(QByteArrayView bytes) {
         }
         // A line is unfolded into `unfolded` only when it goes on over the next ones.
         QByteArrayView logical = first.bytes;
+        bool isUnfolded = false;
         if (i < lines.size() && StartsFolded(lines[i].bytes)) {
             unfolded = first.bytes.toByteArray();
             while (i < lines.size() && StartsFolded(lines[i].bytes)) {
                 unfolded += lines[i++].bytes.sliced(1);
             }
             logical = unfolded;
+            isUnfolded = true;
         }
-        std::optional<Property> property = ParseProperty(logical, first.number);
+        std::optional<Property> property =
+            ParseProperty(logical, first.number, isUnfolded ? &unfolded : nullptr);
         // Quoted-printable values go on after a line that ends in a soft line break (=).
         if (property && property->IsQuotedPrintable() && logical.endsWith('=') &&
             i < lines.size()) {
@@ -482,7 +532,7 @@ std::vector<ImportedPerson> Read(QByteArrayView bytes) {
                 unfolded.chop(1);
                 unfolded += lines[i++].bytes;
             }
-            property = ParseProperty(unfolded, first.number);
+            property = ParseProperty(unfolded, first.number, &unfolded);
         }
         if (!property) {
             if (card && inBinary) {

@@ -88,9 +88,9 @@ goal "A cue of another rate, the slower one" "<=" 10 ms \
 goal "A cut-off, the stop plus one buffer" "<=" 25 ms \
   '(bm("BM_SilencePlayingSound") | ms) + bm("BM_SilencePlayingSound").buffer_ms'
 goal "Import of 500 cards, over one single add" "<=" 2 x \
-  '(bm("BM_Import500Cards/real_time") | ms) / (bm("BM_TransferSingleAdd/real_time") | ms)'
+  'bm("BM_Import500Cards").x_add'
 goal "Export of 500 as vCard, over one load" "<=" 2 x \
-  '(bm("BM_Export500/vcard") | ms) / (bm("BM_TransferLoad500") | ms)'
+  'bm("BM_Export500/vcard").x_load'
 goal "Export of 500 as CSV, over one load" "<=" 2 x \
-  '(bm("BM_Export500/csv") | ms) / (bm("BM_TransferLoad500") | ms)'
+  'bm("BM_Export500/csv").x_load'
 echo "(what the libraries printed: $log)"

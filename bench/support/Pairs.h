@@ -51,6 +51,20 @@ double NanosPerCallInBatch(Work&& work, int calls) {
     return spent.count() / calls;
 }
 
+// Nanoseconds per call of `work` over `calls` calls, each after an unmeasured `setup()`: for
+// work that needs its files put back before every call.
+template <typename Setup, typename Work>
+double NanosPerCallAfterSetup(Setup&& setup, Work&& work, int calls) {
+    std::chrono::duration<double, std::nano> spent{0};
+    for (int i = 0; i < calls; ++i) {
+        setup();
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        spent += std::chrono::steady_clock::now() - start;
+    }
+    return spent.count() / calls;
+}
+
 // The usual comparison of two kinds of calls: 25 pairs of batches of `calls` calls each, in
 // nanoseconds per call.
 template <typename Yardstick, typename Measured>

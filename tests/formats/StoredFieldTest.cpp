@@ -5,6 +5,7 @@
 #include <QString>
 #include <string>
 
+#include "codepage/TextCodec.h"
 #include "formats/StoredField.h"
 
 namespace {
@@ -73,6 +74,22 @@ TEST(StoredFieldTest, FollowsTheImportRules) {
             EXPECT_TRUE(said.contains(QString::fromUtf8(c.saying))) << said.toStdString();
         }
     }
+}
+
+// Plain ASCII text takes a shorter way to its bytes than the rest: it must land on the same
+// bytes as the code page gives, character by character, and keep its length check.
+TEST(StoredFieldTest, PrintableAsciiIsStoredAsTheCodePageStoresIt) {
+    for (char16_t c = 0x20; c <= 0x7E; ++c) {
+        const QString text = QString(QChar(c)) + QStringLiteral("x");
+        SCOPED_TRACE(static_cast<int>(c));
+        const StoredField field = ToStoredField(text, {25, false, false});
+        EXPECT_TRUE(field.problems.isEmpty());
+        EXPECT_EQ(field.bytes, TextCodec::FromScreen(text).value_or("not in the code page"));
+    }
+    const StoredField cut = ToStoredField(QStringLiteral("abcdef"), {4, false, true});
+    EXPECT_EQ(cut.bytes, "abcd");
+    EXPECT_EQ(cut.changes.join(u'|'), QStringLiteral("taiat la 4 caractere: \"abcdef\" devine "
+                                                     "\"abcd\" (--truncate)"));
 }
 
 }  // namespace

@@ -43,6 +43,14 @@ const ReadCase kReadCases[] = {
      "TEL;TYPE=WORK,VOICE:021\r\n"
      "END:VCARD\r\n",
      {{{"Pop, Jr.", "Ana;Maria\\x", "021", "second@example.ro"}, 0, 1}}},
+    {"several_folded_values_in_one_card_each_keep_their_own",
+     "BEGIN:VCARD\r\nVERSION:2.1\r\n"
+     "N:Pop;\r\n Ana\r\n"
+     "TEL;CELL:0721\r\n 000\r\n"
+     "EMAIL;ENCODING=QUOTED-PRINTABLE:ana=\r\n@x.ro\r\n"
+     "TEL;HOME:021\r\n 555\r\n"
+     "END:VCARD\r\n",
+     {{{"Pop", "Ana", "0721000", "ana@x.ro"}, 1, 0}}},
     {"v40_tel_uris_and_pref_1",
      "BEGIN:VCARD\r\nVERSION:4.0\r\n"
      "FN:Ion Pop\r\nN:Pop;Ion;;;\r\n"
