@@ -43,7 +43,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     Image1 = new QLabel(this);
     Image1->setObjectName("Image1");
     Image1->setGeometry(-15, 3, 174, 94);
-    Image1->setPixmap(Artwork::AboutPicture());
+    Image1->setPixmap(Artwork::Picture(TPicture::AboutPicture));
     Image1->setAttribute(Qt::WA_TranslucentBackground);
     Quillo = AboutLabel(this, "Quillo", {144, 8, 146, 39}, "Quillo",
                         DesignFont("Swis721 Ex BT", 32, TFontStyle::Bold));

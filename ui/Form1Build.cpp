@@ -17,6 +17,7 @@
 #include <map>
 #include <string>
 
+#include "ui/Artwork.h"
 #include "ui/CodePageValidator.h"
 #include "ui/Form1Layout.h"
 #include "ui/ReadmeText.h"
@@ -75,8 +76,8 @@ QWidget* MakeLabel(const TControlRow& row, QWidget* parent) {
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(row.wordWrap);
-    if (row.picture != nullptr) {
-        label->setPixmap(row.picture());
+    if (row.picture) {
+        label->setPixmap(Artwork::Picture(*row.picture));
     } else {
         label->setText(row.text);
     }
@@ -85,7 +86,7 @@ QWidget* MakeLabel(const TControlRow& row, QWidget* parent) {
 
 QWidget* MakeToolButton(const TControlRow& row, QWidget* parent) {
     auto* button = Make<QToolButton>(parent);
-    const QPixmap image = row.picture();
+    const QPixmap image = Artwork::Picture(row.picture.value());
     button->setIcon(image);
     button->setIconSize(image.size());
     button->setAutoRaise(true);

@@ -10,10 +10,12 @@
 #include <QRgb>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <variant>
 
+#include "ui/EmbeddedPictures.h"
 #include "ui/Fonts.h"
 #include "ui/controls/BevelPanel.h"
 
@@ -91,7 +93,7 @@ struct TControlRow {
     TColorRef textColor = {};
     TColorRef background = {};
     TPanelLook look = {};
-    QPixmap (*picture)() = nullptr;
+    std::optional<TPicture> picture = std::nullopt;
     bool wordWrap = false;       // a label's text breaks at its right edge
     const char* hint = nullptr;  // the tooltip
     // What a screen reader announces: the caption or prompt a sighted user reads beside the

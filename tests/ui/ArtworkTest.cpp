@@ -5,7 +5,6 @@
 #include <QIcon>
 #include <QImage>
 #include <QSet>
-#include <functional>
 #include <ios>
 #include <string>
 
@@ -17,7 +16,7 @@ namespace {
 
 struct PictureCase {
     const char* name;
-    std::function<QPixmap()> draw;
+    TPicture picture;
     QSize size;
     bool sixteenColours;
 };
@@ -34,7 +33,8 @@ bool IsVgaColour(QRgb pixel) {
 }
 
 TEST_P(ArtworkTest, HasItsSizeAndIsNotBlank) {
-    const QImage image = GetParam().draw().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage image =
+        Artwork::Picture(GetParam().picture).toImage().convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(image.size(), GetParam().size);
     QSet<QRgb> colours;
     for (int y = 0; y < image.height(); ++y) {
@@ -51,24 +51,24 @@ TEST_P(ArtworkTest, HasItsSizeAndIsNotBlank) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, ArtworkTest,
-    testing::Values(PictureCase{"main_picture", Artwork::MainPicture, {235, 86}, true},
-                    PictureCase{"results_icon", Artwork::ResultsIcon, {32, 32}, true},
-                    PictureCase{"read_me", Artwork::ReadmePicture, {54, 32}, false},
-                    PictureCase{"search", Artwork::SearchPicture, {40, 30}, false},
-                    PictureCase{"erase", Artwork::ErasePicture, {30, 32}, false},
-                    PictureCase{"about", Artwork::AboutPicture, {174, 94}, false},
-                    PictureCase{"add_number", Artwork::AddNumberGlyph, {28, 24}, false},
-                    PictureCase{"erase_database", Artwork::EraseDatabaseGlyph, {16, 16}, false},
-                    PictureCase{"search_surname", Artwork::SearchSurnameGlyph, {16, 16}, false},
+    testing::Values(PictureCase{"main_picture", TPicture::MainPicture, {235, 86}, true},
+                    PictureCase{"results_icon", TPicture::ResultsIcon, {32, 32}, true},
+                    PictureCase{"read_me", TPicture::ReadmePicture, {54, 32}, false},
+                    PictureCase{"search", TPicture::SearchPicture, {40, 30}, false},
+                    PictureCase{"erase", TPicture::ErasePicture, {30, 32}, false},
+                    PictureCase{"about", TPicture::AboutPicture, {174, 94}, false},
+                    PictureCase{"add_number", TPicture::AddNumberGlyph, {28, 24}, false},
+                    PictureCase{"erase_database", TPicture::EraseDatabaseGlyph, {16, 16}, false},
+                    PictureCase{"search_surname", TPicture::SearchSurnameGlyph, {16, 16}, false},
                     PictureCase{
-                        "search_given_name", Artwork::SearchGivenNameGlyph, {16, 16}, false},
-                    PictureCase{"show_database", Artwork::ShowDatabaseGlyph, {16, 16}, false},
-                    PictureCase{"show_calendar", Artwork::ShowCalendarGlyph, {18, 17}, false},
-                    PictureCase{"exit", Artwork::ExitGlyph, {16, 16}, false}),
+                        "search_given_name", TPicture::SearchGivenNameGlyph, {16, 16}, false},
+                    PictureCase{"show_database", TPicture::ShowDatabaseGlyph, {16, 16}, false},
+                    PictureCase{"show_calendar", TPicture::ShowCalendarGlyph, {18, 17}, false},
+                    PictureCase{"exit", TPicture::ExitGlyph, {16, 16}, false}),
     [](const testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.name); });
 
 TEST(ArtworkExtrasTest, AboutPictureHasATransparentBackground) {
-    const QImage image = Artwork::AboutPicture().toImage();
+    const QImage image = Artwork::Picture(TPicture::AboutPicture).toImage();
     ASSERT_TRUE(image.hasAlphaChannel());
     for (const QPoint corner : {QPoint(0, 0), QPoint(173, 0), QPoint(0, 93), QPoint(173, 93)}) {
         EXPECT_EQ(qAlpha(image.pixel(corner)), 0) << corner.x() << "," << corner.y();
@@ -76,7 +76,8 @@ TEST(ArtworkExtrasTest, AboutPictureHasATransparentBackground) {
 }
 
 TEST(ArtworkExtrasTest, SearchGlyphsDiffer) {
-    EXPECT_NE(Artwork::SearchSurnameGlyph().toImage(), Artwork::SearchGivenNameGlyph().toImage());
+    EXPECT_NE(Artwork::Picture(TPicture::SearchSurnameGlyph).toImage(),
+              Artwork::Picture(TPicture::SearchGivenNameGlyph).toImage());
 }
 
 TEST(ArtworkExtrasTest, WindowIconHasThreeSizes) {
@@ -101,7 +102,7 @@ TEST(ArtworkExtrasTest, EveryKeptPictureIsItsDrawing) {
         EXPECT_EQ(kept.colorTable(), drawn.colorTable());
         EXPECT_TRUE(kept == drawn);
     }
-    EXPECT_EQ(Artwork::MainPicture().toImage(),
+    EXPECT_EQ(Artwork::Picture(TPicture::MainPicture).toImage(),
               QPixmap::fromImage(PictureDrawing::MainPicture()).toImage());
     EXPECT_EQ(Artwork::WindowIcon().pixmap(20).toImage(),
               QPixmap::fromImage(PictureDrawing::BookPicture(20)).toImage());
