@@ -24,6 +24,7 @@
 #include "store/RollbackJournal.h"
 #include "tests/support/CodeOf.h"
 #include "tests/support/FaultyFileSystem.h"
+#include "tests/support/HoldingProcess.h"
 #include "tests/support/PersonFiles.h"
 #include "tests/support/TempFolder.h"
 
@@ -424,33 +425,18 @@ TEST(RollbackJournalTest, AJournalAnotherCopyHoldsMakesEveryCommandFailWithCode3
     folder.Write(kJournalFile, EncodeJournal({{0, false, 5, ""}}));
     const PersonFileState held = ReadPersonFiles(folder);
 
-    int toChild[2];
-    int toParent[2];
-    ASSERT_EQ(::pipe(toChild), 0);
-    ASSERT_EQ(::pipe(toParent), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    HoldingProcess otherCopy([] {
         const int fd = ::open(kJournalFile, O_RDWR);
-        char byte = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'h' : 'x';
-        (void)!::write(toParent[1], &byte, 1);
-        (void)!::read(toChild[0], &byte, 1);
-        std::_Exit(0);
-    }
-    char answer = 0;
-    ASSERT_EQ(::read(toParent[0], &answer, 1), 1);
-    ASSERT_EQ(answer, 'h');
+        return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    });
+    ASSERT_TRUE(otherCopy.Holds());
     EXPECT_EQ(CodeOf([] { LoadPersons(); }), kErrorSharingViolation);
     EXPECT_EQ(CodeOf([] { PersonWriter().Add(kNew); }), kErrorSharingViolation);
     EXPECT_EQ(CodeOf([] { PersonWriter().EraseAll(); }), kErrorSharingViolation);
     EXPECT_EQ(ReadPersonFiles(folder), held);
     EXPECT_TRUE(fs::exists(kJournalFile));
 
-    ASSERT_EQ(::write(toChild[1], "d", 1), 1);
-    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
-    for (const int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) {
-        ::close(fd);
-    }
+    ASSERT_TRUE(otherCopy.Release());
     // Once the other copy has gone, its journal is a leftover and is rolled back.
     EXPECT_EQ(LoadPersons(), (std::vector<PersonFields>{{"Pop", "Ana", "0722", "a"}}));
     EXPECT_FALSE(fs::exists(kJournalFile));

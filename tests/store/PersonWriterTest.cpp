@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -23,6 +22,7 @@
 #include "store/RollbackJournal.h"
 #include "tests/support/CodeOf.h"
 #include "tests/support/FaultyFileSystem.h"
+#include "tests/support/HoldingProcess.h"
 #include "tests/support/PersonFiles.h"
 #include "tests/support/TempFolder.h"
 
@@ -543,28 +543,17 @@ TEST(PersonWriterTest, ASecondCopyHoldingAFileMakesBothCommandsFailWithCode32) {
         WritePersonFiles(folder, kUntidyFiles);
         const PersonFileState before = ReadPersonFiles(folder);
 
-        int toChild[2];
-        int toParent[2];
-        ASSERT_EQ(::pipe(toChild), 0);
-        ASSERT_EQ(::pipe(toParent), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            char byte = 0;
-            TLineFile held(path);
+        HoldingProcess otherCopy([path] {
+            // Left open until the process ends, which the test decides.
+            auto* held = new TLineFile(path);
             try {
-                held.OpenAppend();
-                byte = 'h';
+                held->OpenAppend();
+                return true;
             } catch (...) {
-                byte = 'x';
+                return false;
             }
-            (void)!::write(toParent[1], &byte, 1);
-            (void)!::read(toChild[0], &byte, 1);  // until the parent is done
-            std::_Exit(0);
-        }
-        char answer = 0;
-        ASSERT_EQ(::read(toParent[0], &answer, 1), 1);
-        ASSERT_EQ(answer, 'h');
+        });
+        ASSERT_TRUE(otherCopy.Holds());
         // The second copy has not written; nothing but its open may have changed a byte.
         const PersonFileState held = ReadPersonFiles(folder);
 
@@ -574,14 +563,7 @@ TEST(PersonWriterTest, ASecondCopyHoldingAFileMakesBothCommandsFailWithCode32) {
         EXPECT_EQ(CodeOf([&] { writer.EraseAll(); }), 32);
         EXPECT_EQ(ReadPersonFiles(folder), held);
 
-        const char done = 'd';
-        ASSERT_EQ(::write(toChild[1], &done, 1), 1);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        for (const int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) {
-            ::close(fd);
-        }
+        EXPECT_TRUE(otherCopy.Release());
 
         // Once the other copy has gone, the files are free again.
         EXPECT_EQ(writer.Add({"Nou", "Nou", "Nou", "Nou"}), TAddResult::Added);
