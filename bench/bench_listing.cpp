@@ -7,6 +7,7 @@
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "bench/support/PersonFolders.h"
 #include "ui/Application.h"
@@ -28,25 +29,39 @@ class SilentMessageBoxes : public TMessageBoxes {
     int errors = 0;
 };
 
+// The main window, shown, over a folder of 500 persons that holds the listing's cue, with message
+// boxes that answer at once and count the errors reported.
+struct ListingWindow {
+    ListingWindow() : here(MakeDatabase("listing500")) {
+        fs::create_directories("wavfiles");
+        fs::copy_file(fs::path(QUILLO_WAVFILES_DIR) / "glass.wav", "wavfiles/glass.wav",
+                      fs::copy_options::overwrite_existing);
+        TFormServices services;
+        auto silent = std::make_unique<SilentMessageBoxes>();
+        boxes = silent.get();
+        services.Boxes = std::move(silent);
+        form = std::make_unique<TForm1>(std::move(services));
+        form->show();
+        shown = QTest::qWaitForWindowExposed(form.get());
+    }
+
+    const InFolder here;
+    SilentMessageBoxes* boxes = nullptr;
+    std::unique_ptr<TForm1> form;
+    bool shown = false;
+};
+
 void BM_FullListing500(benchmark::State& state) {
-    const InFolder here(MakeDatabase("listing500"));
-    fs::create_directories("wavfiles");
-    fs::copy_file(fs::path(QUILLO_WAVFILES_DIR) / "glass.wav", "wavfiles/glass.wav",
-                  fs::copy_options::overwrite_existing);
-    TFormServices services;
-    auto boxes = std::make_unique<SilentMessageBoxes>();
-    SilentMessageBoxes* seen = boxes.get();
-    services.Boxes = std::move(boxes);
-    TForm1 form(std::move(services));
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form)) {
+    ListingWindow window;
+    if (!window.shown) {
         state.SkipWithError("the window did not show");
         return;
     }
+    TForm1& form = *window.form;
     for (auto _ : state) {
         form.Dispatch(&TForm1::Tot1Click, &form, "Tot1Click");
     }
-    if (form.ComboBox1->Count() != static_cast<int>(kPersons) || seen->errors != 0) {
+    if (form.ComboBox1->Count() != static_cast<int>(kPersons) || window.boxes->errors != 0) {
         state.SkipWithError("the listing did not list 500 persons");
     }
 }
@@ -55,18 +70,12 @@ BENCHMARK(BM_FullListing500)->Unit(benchmark::kMillisecond);
 // The same listing to the end of its drawing: the handler, then the painting it leaves behind
 // (the list with its 500 entries, the results panel), as a click on Tot1 is followed.
 void BM_FullListingPainted500(benchmark::State& state) {
-    const InFolder here(MakeDatabase("listing500"));
-    fs::create_directories("wavfiles");
-    fs::copy_file(fs::path(QUILLO_WAVFILES_DIR) / "glass.wav", "wavfiles/glass.wav",
-                  fs::copy_options::overwrite_existing);
-    TFormServices services;
-    services.Boxes = std::make_unique<SilentMessageBoxes>();
-    TForm1 form(std::move(services));
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form)) {
+    ListingWindow window;
+    if (!window.shown) {
         state.SkipWithError("the window did not show");
         return;
     }
+    TForm1& form = *window.form;
     for (auto _ : state) {
         form.Dispatch(&TForm1::Tot1Click, &form, "Tot1Click");
         // What the listing left to do: its drawing, and a layout that follows it.
@@ -83,15 +92,12 @@ BENCHMARK(BM_FullListingPainted500)->Unit(benchmark::kMillisecond);
 // One tick of the status clock as the window paints it: a new time in its panel, then the
 // painting that follows. Only the clock's panel has changed.
 void BM_ClockTickPainted(benchmark::State& state) {
-    const InFolder here(MakeDatabase("listing500"));
-    TFormServices services;
-    services.Boxes = std::make_unique<SilentMessageBoxes>();
-    TForm1 form(std::move(services));
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form)) {
+    ListingWindow window;
+    if (!window.shown) {
         state.SkipWithError("the window did not show");
         return;
     }
+    TForm1& form = *window.form;
     QApplication::processEvents();
     int tick = 0;
     for (auto _ : state) {
