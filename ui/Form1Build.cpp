@@ -13,9 +13,11 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ui/Artwork.h"
 #include "ui/CodePageValidator.h"
@@ -186,15 +188,33 @@ bool IsHiddenPanel(const TControlRow& row) {
     return HoldsControls(row.kind) && !row.visible && std::string_view(row.parent) == "Form1";
 }
 
-// The panel hidden at load that a control lies in, at any depth, whose first show builds it;
-// none for a control that is made with the window.
-const TControlRow* PanelBuiltLater(const TControlRow& row) {
-    const TControlRow* panel = nullptr;
-    for (const TControlRow* above = ControlRowOf(row.parent); above != nullptr;
-         above = ControlRowOf(above->parent)) {
-        panel = above;
+// The rows of the controls that lie in a panel hidden at load, at any depth, by the panel's row:
+// its first show builds them. The rows list each control after its parent.
+const std::map<const TControlRow*, std::vector<const TControlRow*>>& RowsBuiltLater() {
+    static const auto rows = [] {
+        std::map<const TControlRow*, std::vector<const TControlRow*>> byPanel;
+        std::map<std::string_view, const TControlRow*> panelOf;
+        for (const TControlRow& row : Form1Controls()) {
+            if (IsHiddenPanel(row)) {
+                panelOf.emplace(row.name, &row);
+                byPanel[&row];
+            } else if (const auto above = panelOf.find(row.parent); above != panelOf.end()) {
+                panelOf.emplace(row.name, above->second);
+                byPanel[above->second].push_back(&row);
+            }
+        }
+        return byPanel;
+    }();
+    return rows;
+}
+
+bool IsBuiltLater(const TControlRow& row) {
+    for (const auto& [panel, rows] : RowsBuiltLater()) {
+        if (std::find(rows.begin(), rows.end(), &row) != rows.end()) {
+            return true;
+        }
     }
-    return panel != nullptr && IsHiddenPanel(*panel) ? panel : nullptr;
+    return false;
 }
 
 QFont FontOf(const TControlRow& row) {
@@ -279,7 +299,7 @@ void TForm1::SetUpControl(const TControlRow& row, QWidget* control, QWidget* par
 void TForm1::CreateControls() {
     std::map<std::string, QWidget*, std::less<>> built = {{"Form1", m_client}};
     for (const TControlRow& row : Form1Controls()) {
-        if (PanelBuiltLater(row) != nullptr) {
+        if (IsBuiltLater(row)) {
             continue;
         }
         QWidget* parent = built.at(row.parent);
@@ -315,10 +335,8 @@ void TForm1::BuildPanel(QWidget* panel) {
     std::map<std::string, QWidget*, std::less<>> built = {{panelRow.name, panel}};
     QList<QWidget*> holders = {panel};
     QList<QWidget*> shownWithPanel;
-    for (const TControlRow& row : Form1Controls()) {
-        if (PanelBuiltLater(row) != &panelRow) {
-            continue;
-        }
+    for (const TControlRow* later : RowsBuiltLater().at(&panelRow)) {
+        const TControlRow& row = *later;
         QWidget* parent = built.at(row.parent);
         QWidget* control = CreateControl(row, parent);
         SetUpControl(row, control, parent);
