@@ -90,6 +90,10 @@ class FuzzFileSystem : public PosixFileSystem {
     int SameFile(int handle, const std::string& path, bool& same) override {
         return Step() ? kErrorIoDevice : PosixFileSystem::SameFile(handle, path, same);
     }
+    int Exists(const std::string& path, bool& exists) override {
+        exists = false;
+        return Step() ? kErrorIoDevice : PosixFileSystem::Exists(path, exists);
+    }
     int Remove(const std::string& path) override {
         return Step() ? kErrorIoDevice : PosixFileSystem::Remove(path);
     }

@@ -223,6 +223,17 @@ int PosixFileSystem::Remove(const std::string& path) {
     return error == ENOENT ? CodeForMissingPath(path) : CodeForErrno(error);
 }
 
+// A missing folder on the way is as good as a missing file: nothing has the name.
+int PosixFileSystem::Exists(const std::string& path, bool& exists) {
+    struct stat info {};
+    exists = ::stat(path.c_str(), &info) == 0;
+    if (exists) {
+        return 0;
+    }
+    const int error = errno;
+    return error == ENOENT || error == ENOTDIR ? 0 : CodeForErrno(error);
+}
+
 int PosixFileSystem::SyncFolder(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {

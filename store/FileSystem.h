@@ -65,6 +65,9 @@ class FileSystem {
     // or another file has taken its name.
     virtual int SameFile(int handle, const std::string& path, bool& same) = 0;
 
+    // Whether anything has the name `path`, without opening it: one look, for a file that is
+    // normally absent.
+    virtual int Exists(const std::string& path, bool& exists) = 0;
     // Removes a file by its path.
     virtual int Remove(const std::string& path) = 0;
     // Returns once the folder's list of names (a file made or removed in it) is on the disk.
@@ -83,6 +86,7 @@ class PosixFileSystem : public FileSystem {
     int Sync(int handle) override;
     int Close(int handle) override;
     int SameFile(int handle, const std::string& path, bool& same) override;
+    int Exists(const std::string& path, bool& exists) override;
     int Remove(const std::string& path) override;
     int SyncFolder(const std::string& path) override;
 

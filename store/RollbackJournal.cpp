@@ -195,15 +195,9 @@ bool RollBackLeftover(FileSystem& fileSystem, TPersonHandles& files) {
 }
 
 bool JournalLeftBehind(FileSystem& fileSystem) {
-    int handle = -1;
-    std::int64_t size = 0;
-    const int code = fileSystem.Open(kJournalFile, FileSystem::OpenMode::Read, handle, size);
-    if (code == kErrorFileNotFound || code == kErrorPathNotFound) {
-        return false;
-    }
-    Check(code);
-    fileSystem.Close(handle);
-    return true;
+    bool exists = false;
+    Check(fileSystem.Exists(kJournalFile, exists));
+    return exists;
 }
 
 void RecoverPersonFiles(FileSystem& fileSystem) {

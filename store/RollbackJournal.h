@@ -56,8 +56,8 @@ TPersonHandles PersonHandles(FileSystem& fileSystem);
 bool RollBackLeftover(FileSystem& fileSystem, TPersonHandles& files);
 
 // For a reader that holds the person files for reading only: whether a journal lies in the
-// folder (none when there is no folder). Raises the sharing violation when another copy holds
-// it.
+// folder (none when there is no folder). It only looks for the name, with one call, since there
+// is almost never one; whether another copy holds it is found out by the rollback.
 bool JournalLeftBehind(FileSystem& fileSystem);
 
 // Holds the four person files for writing and rolls back a leftover journal. Raises

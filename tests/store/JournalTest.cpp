@@ -381,6 +381,34 @@ TEST(RollbackJournalTest, ThePutBackWritesThroughTheFilesItHolds) {
 // ---------------------------------------------------------------------------------------------
 // Leftovers and held journals
 
+// A load looks for a leftover by its name alone; whatever has that name counts, and a journal
+// that is no file fails the load instead of being taken for none.
+TEST(RollbackJournalTest, ALeftoverIsLookedForByItsName) {
+    struct Row {
+        const char* name;
+        std::function<void(TempFolder&)> make;
+        bool leftBehind;
+    };
+    const Row rows[] = {
+        {"no_database_folder", [](TempFolder&) { fs::remove_all("database"); }, false},
+        {"no_journal", [](TempFolder&) {}, false},
+        {"a_journal_file", [](TempFolder& folder) { folder.Write(kJournalFile, "junk"); }, true},
+        {"a_folder_of_that_name", [](TempFolder&) { fs::create_directory(kJournalFile); }, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder folder;
+        WritePersonFiles(folder, kShapes[1].bytes);
+        row.make(folder);
+        EXPECT_EQ(JournalLeftBehind(FileSystem::Default()), row.leftBehind);
+    }
+    TempFolder folder;
+    WritePersonFiles(folder, kShapes[1].bytes);
+    fs::create_directory(kJournalFile);
+    EXPECT_EQ(CodeOf([] { LoadPersons(); }), kErrorAccessDenied);
+    EXPECT_TRUE(fs::is_directory(kJournalFile));
+}
+
 TEST(RollbackJournalTest, ATornJournalIsRemovedAndTheFilesLeftAlone) {
     TempFolder folder;
     WritePersonFiles(folder, kShapes[1].bytes);

@@ -163,6 +163,17 @@ class FaultyFileSystem : public FileSystem {
         return m_real.SameFile(handle, path, same);
     }
 
+    int Exists(const std::string& path, bool& exists) override {
+        exists = false;
+        if (const int code = Step()) {
+            return code;
+        }
+        if (!refuseOpenPath.empty() && path == refuseOpenPath) {
+            return refuseOpenCode;
+        }
+        return m_real.Exists(path, exists);
+    }
+
     int Remove(const std::string& path) override {
         if (const int code = Step()) {
             return code;
