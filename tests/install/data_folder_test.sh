@@ -94,6 +94,22 @@ case_copies_of_read_only_defaults_are_writable() {
   rm -rf "$work/readonly-share"
 }
 
+# A folder the user made empty for the data is filled as at a first start; one holding
+# anything at all, a hidden file included, is not.
+case_empty_folder_is_filled_from_the_defaults() {
+  mkdir -p "$work/custom/data"
+  launch QUILLO_HOME="$work/custom/data" 2>"$work/errors" || fail "launcher failed"
+  diff -r "$share" "$work/custom/data" >/dev/null || fail "the folder differs from the defaults"
+  [ "$(head -n1 "$work/stub.log")" = "$work/custom/data" ] || fail "program not started in the folder"
+  [ -z "$(find "$work/custom" -name '.quillo-new.*')" ] || fail "scratch folder left behind"
+  grep -q "empty folder $work/custom/data" "$work/errors" || fail "not said: $(cat "$work/errors")"
+  reset
+  mkdir -p "$work/custom/data"
+  printf 'x' >"$work/custom/data/.keep"
+  launch QUILLO_HOME="$work/custom/data" 2>/dev/null || fail "launcher failed"
+  [ ! -e "$work/custom/data/database" ] || fail "a database was put into a folder with a file"
+}
+
 case_launcher_leaves_an_existing_folder_alone() {
   make_used_folder "$work/custom/data"
   local before
