@@ -94,10 +94,11 @@ case_copies_of_read_only_defaults_are_writable() {
   rm -rf "$work/readonly-share"
 }
 
-# A folder the user made empty for the data is filled as at a first start; one holding
-# anything at all, a hidden file included, is not.
+# A folder the user made empty for the data is filled as at a first start, a scratch folder
+# left by a start cut short notwithstanding; one holding anything else, a hidden file
+# included, is not.
 case_empty_folder_is_filled_from_the_defaults() {
-  mkdir -p "$work/custom/data"
+  mkdir -p "$work/custom/data/.quillo-new.cut-short/database"
   launch QUILLO_HOME="$work/custom/data" 2>"$work/errors" || fail "launcher failed"
   diff -r "$share" "$work/custom/data" >/dev/null || fail "the folder differs from the defaults"
   [ "$(head -n1 "$work/stub.log")" = "$work/custom/data" ] || fail "program not started in the folder"
