@@ -1,6 +1,8 @@
 #include "companion/ImportPlan.h"
 
-#include <set>
+#include <functional>
+#include <string_view>
+#include <unordered_set>
 
 #include "formats/StoredField.h"
 #include "store/PersonRecord.h"
@@ -21,13 +23,35 @@ bool AllEmpty(const TPersonFields& fields) {
     return true;
 }
 
+// The persons already taken, stored ones and earlier ones of the file, as pointers to their
+// fields, compared by the fields: equal in all four is the same person. The pointers are into
+// `stored` and into the plan's list, which has room for every person from the start.
+struct FieldsHash {
+    std::size_t operator()(const TPersonFields* fields) const {
+        std::size_t hash = 0;
+        for (const std::string& field : *fields) {
+            hash = hash * 31 + std::hash<std::string_view>()(field);
+        }
+        return hash;
+    }
+};
+struct FieldsEqual {
+    bool operator()(const TPersonFields* a, const TPersonFields* b) const { return *a == *b; }
+};
+using SeenPersons = std::unordered_set<const TPersonFields*, FieldsHash, FieldsEqual>;
+
 }  // namespace
 
 ImportPlan PlanImport(const std::vector<ImportedPerson>& persons,
                       const std::vector<TPersonFields>& stored, const ImportOptions& options,
                       const QString& fileName) {
     ImportPlan plan;
-    std::set<TPersonFields> seen(stored.begin(), stored.end());
+    plan.toAdd.reserve(persons.size());
+    SeenPersons seen;
+    seen.reserve(stored.size() + persons.size());
+    for (const TPersonFields& fields : stored) {
+        seen.insert(&fields);
+    }
     const StoredFieldRules rules{FieldWidth, options.nearest, options.truncate};
 
     for (std::size_t n = 1; n <= persons.size(); ++n) {
@@ -61,9 +85,7 @@ ImportPlan PlanImport(const std::vector<ImportedPerson>& persons,
         }
         // Duplicates go before the name and limit checks, so that importing a file again never
         // fails for persons it would not add.
-        // One look-up serves both the check and the insert below.
-        const auto place = seen.lower_bound(fields);
-        if (!options.allowDuplicates && place != seen.end() && *place == fields) {
+        if (!options.allowDuplicates && seen.contains(&fields)) {
             ++plan.duplicates;
             continue;
         }
@@ -73,10 +95,10 @@ ImportPlan PlanImport(const std::vector<ImportedPerson>& persons,
                                                 "(--allow-empty-names o adauga asa)"));
             continue;
         }
-        seen.insert(place, fields);
         plan.leftOutPhones += person.leftOutPhones;
         plan.leftOutMails += person.leftOutMails;
         plan.toAdd.push_back(std::move(fields));
+        seen.insert(&plan.toAdd.back());
     }
 
     plan.freePlaces = stored.size() < MaxPersons ? MaxPersons - stored.size() : 0;
