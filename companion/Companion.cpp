@@ -114,16 +114,11 @@ int RunExport(const ExportRequest& request, const QString& output, CompanionStre
 
     // The writers read the stored bytes where the table holds them and turn them into UTF-8
     // as they write: no copy and no allocation per field.
-    // The list is made at its size and filled in place, field by field: pushing each person as
-    // a whole goes through a copy on the stack that costs more than the rest of the loop.
-    std::vector<ExportedPerson> persons(table.PersonCount());
-    for (std::size_t k = 1; k <= persons.size(); ++k) {
+    std::vector<ExportedPerson> persons;
+    persons.reserve(table.PersonCount());
+    for (std::size_t k = 1; k <= table.PersonCount(); ++k) {
         const TPersonRecord& p = table.Slot(k);
-        ExportedPerson& person = persons[k - 1];
-        person[kNume] = p.Nume.View();
-        person[kPrenume] = p.Prenume.View();
-        person[kNumar] = p.Numar.View();
-        person[kMail] = p.Mail.View();
+        persons.push_back({p.Nume.View(), p.Prenume.View(), p.Numar.View(), p.Mail.View()});
     }
     // The file goes out in parts as it is written, so that it is never held whole.
     const auto writeTo = [&](const OutputSink& sink) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "formats/ExportedPerson.h"
@@ -32,7 +33,39 @@ class FieldBytes {
     // When it answers false, what it copied is to be written over.
     static bool CopyIfPlain(std::string_view field, char* to);
 
+    // Copies a field to `to` and answers where it ends. Up to 32 bytes go as two moves of a
+    // fixed size, which overlap when the field is shorter, instead of a call to memcpy.
+    static char* Copy(char* to, std::string_view field) {
+        const char* const from = field.data();
+        const std::size_t size = field.size();
+        if (size >= 16 && size <= 32) {
+            CopyTwo<16>(from, size, to);
+        } else if (size >= 8 && size < 16) {
+            CopyTwo<8>(from, size, to);
+        } else if (size >= 4 && size < 8) {
+            CopyTwo<4>(from, size, to);
+        } else if (size > 32) {
+            std::memcpy(to, from, size);
+        } else {
+            for (std::size_t i = 0; i < size; ++i) {
+                to[i] = from[i];
+            }
+        }
+        return to + size;
+    }
+
   private:
+    // The first and the last `piece` bytes of `size` bytes, `size` being from piece to 2 * piece.
+    template <std::size_t piece>
+    static void CopyTwo(const char* from, std::size_t size, char* to) {
+        char first[piece];
+        char last[piece];
+        std::memcpy(first, from, piece);
+        std::memcpy(last, from + size - piece, piece);
+        std::memcpy(to, first, piece);
+        std::memcpy(to + size - piece, last, piece);
+    }
+
     explicit FieldBytes(FieldEncoding encoding);
 
     std::array<ByteForm, 256> m_forms{};
