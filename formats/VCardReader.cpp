@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 #include <QStringDecoder>
-#include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -27,6 +27,16 @@ QByteArrayView Trimmed(QByteArrayView bytes) {
     return QByteArrayView(begin, end - begin);
 }
 
+// Where `c` first stands in `bytes`, or -1: QByteArrayView::indexOf, without its way through
+// the library for the short views a card is made of.
+qsizetype IndexOf(QByteArrayView bytes, char c) {
+    if (bytes.isEmpty()) {
+        return -1;
+    }
+    const void* found = std::memchr(bytes.data(), c, static_cast<std::size_t>(bytes.size()));
+    return found == nullptr ? -1 : static_cast<const char*>(found) - bytes.data();
+}
+
 // One physical line, its line end taken off, with its number counted from 1.
 struct PhysicalLine {
     QByteArrayView bytes;
@@ -36,10 +46,9 @@ struct PhysicalLine {
 // Lines end at an LF; the CRs right before it belong to the line end.
 std::vector<PhysicalLine> SplitLines(QByteArrayView bytes) {
     std::vector<PhysicalLine> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     int number = 0;
     while (!bytes.isEmpty()) {
-        const qsizetype end = bytes.indexOf('\n');
+        const qsizetype end = IndexOf(bytes, '\n');
         QByteArrayView line = end < 0 ? bytes : bytes.first(end);
         while (line.endsWith('\r')) {
             line.chop(1);
@@ -77,7 +86,7 @@ void ForEachParam(QByteArrayView params, Each&& each) {
         if (param.isEmpty()) {
             continue;
         }
-        const qsizetype equals = param.indexOf('=');
+        const qsizetype equals = IndexOf(param, '=');
         QByteArrayView key = equals < 0 ? QByteArrayView() : Trimmed(param.first(equals));
         QByteArrayView value = Trimmed(equals < 0 ? param : param.sliced(equals + 1));
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
@@ -91,7 +100,7 @@ void ForEachParam(QByteArrayView params, Each&& each) {
 template <typename Each>
 void ForEachPart(QByteArrayView value, Each&& each) {
     while (true) {
-        const qsizetype comma = value.indexOf(',');
+        const qsizetype comma = IndexOf(value, ',');
         each(Trimmed(comma < 0 ? value : value.first(comma)));
         if (comma < 0) {
             return;
@@ -235,7 +244,7 @@ std::optional<Property> ParseProperty(QByteArrayView line, int number,
         return std::nullopt;
     }
     const QByteArrayView head = line.first(colon);
-    const qsizetype semicolon = head.indexOf(';');
+    const qsizetype semicolon = IndexOf(head, ';');
     QByteArrayView name = Trimmed(semicolon < 0 ? head : head.first(semicolon));
     for (qsizetype dot = name.size() - 1; dot >= 0; --dot) {
         if (name[dot] == '.') {
@@ -497,6 +506,30 @@ std::optional<Candidate> Chosen(const std::vector<Property>& properties, CardDec
     return Choose(Candidates(properties, decoder, phone), phone, leftOut);
 }
 
+// The family and the given name of an N property, or nothing when its value cannot be read.
+// The usual value, ASCII without parameters or escapes, is split as bytes, so that each name is
+// made once; any other is decoded whole first.
+std::optional<std::array<QString, 2>> NamesOf(const Property& n, CardDecoder& decoder) {
+    const QByteArrayView bytes = n.value;
+    if (n.encoding == Encoding::Text && n.params.isEmpty() && IsAscii(bytes) &&
+        IndexOf(bytes, '\\') < 0) {
+        const qsizetype first = IndexOf(bytes, ';');
+        if (first < 0) {
+            return std::array<QString, 2>{QString::fromLatin1(bytes), QString()};
+        }
+        const QByteArrayView rest = bytes.sliced(first + 1);
+        const qsizetype second = IndexOf(rest, ';');
+        return std::array<QString, 2>{QString::fromLatin1(bytes.first(first)),
+                                      QString::fromLatin1(second < 0 ? rest : rest.first(second))};
+    }
+    const std::optional<QString> text = decoder.Text(n);
+    if (!text) {
+        return std::nullopt;
+    }
+    const auto [familyPart, givenPart] = FamilyAndGiven(*text);
+    return std::array<QString, 2>{Unescape(familyPart), Unescape(givenPart)};
+}
+
 ImportedPerson PersonOf(const Card& card) {
     ImportedPerson person;
     person.line = card.beginLine;
@@ -513,10 +546,8 @@ ImportedPerson PersonOf(const Card& card) {
 
     bool named = false;
     if (card.n) {
-        if (const std::optional<QString> text = decoder.Text(*card.n)) {
-            const auto [familyPart, givenPart] = FamilyAndGiven(*text);
-            const QString family = Unescape(familyPart);
-            const QString given = Unescape(givenPart);
+        if (const std::optional<std::array<QString, 2>> names = NamesOf(*card.n, decoder)) {
+            const auto& [family, given] = *names;
             if (!family.isEmpty() || !given.isEmpty()) {
                 person.fields[kNume] = {family, card.n->line};
                 person.fields[kPrenume] = {given, card.n->line};
