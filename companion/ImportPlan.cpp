@@ -24,21 +24,27 @@ bool AllEmpty(const TPersonFields& fields) {
 }
 
 // The persons already taken, stored ones and earlier ones of the file, as pointers to their
-// fields, compared by the fields: equal in all four is the same person. The pointers are into
-// `stored` and into the plan's list, which has room for every person from the start.
-struct FieldsHash {
-    std::size_t operator()(const TPersonFields* fields) const {
-        std::size_t hash = 0;
-        for (const std::string& field : *fields) {
+// fields with the fields' hash, worked out once, compared by the fields: equal in all four is
+// the same person. The pointers are into `stored` and into the plan's list, which has room for
+// every person from the start.
+struct SeenPerson {
+    const TPersonFields* fields;
+    std::size_t hash;
+
+    SeenPerson(const TPersonFields& of, std::size_t itsHash) : fields(&of), hash(itsHash) {}
+    explicit SeenPerson(const TPersonFields& of) : fields(&of), hash(0) {
+        for (const std::string& field : of) {
             hash = hash * 31 + std::hash<std::string_view>()(field);
         }
-        return hash;
+    }
+    friend bool operator==(const SeenPerson& a, const SeenPerson& b) {
+        return a.hash == b.hash && *a.fields == *b.fields;
     }
 };
-struct FieldsEqual {
-    bool operator()(const TPersonFields* a, const TPersonFields* b) const { return *a == *b; }
+struct SeenHash {
+    std::size_t operator()(const SeenPerson& person) const { return person.hash; }
 };
-using SeenPersons = std::unordered_set<const TPersonFields*, FieldsHash, FieldsEqual>;
+using SeenPersons = std::unordered_set<SeenPerson, SeenHash>;
 
 }  // namespace
 
@@ -50,7 +56,7 @@ ImportPlan PlanImport(const std::vector<ImportedPerson>& persons,
     SeenPersons seen;
     seen.reserve(stored.size() + persons.size());
     for (const TPersonFields& fields : stored) {
-        seen.insert(&fields);
+        seen.insert(SeenPerson(fields));
     }
     const StoredFieldRules rules{FieldWidth, options.nearest, options.truncate};
 
@@ -85,7 +91,8 @@ ImportPlan PlanImport(const std::vector<ImportedPerson>& persons,
         }
         // Duplicates go before the name and limit checks, so that importing a file again never
         // fails for persons it would not add.
-        if (!options.allowDuplicates && seen.contains(&fields)) {
+        const SeenPerson seenAs(fields);
+        if (!options.allowDuplicates && seen.contains(seenAs)) {
             ++plan.duplicates;
             continue;
         }
@@ -98,7 +105,7 @@ ImportPlan PlanImport(const std::vector<ImportedPerson>& persons,
         plan.leftOutPhones += person.leftOutPhones;
         plan.leftOutMails += person.leftOutMails;
         plan.toAdd.push_back(std::move(fields));
-        seen.insert(&plan.toAdd.back());
+        seen.insert(SeenPerson(plan.toAdd.back(), seenAs.hash));
     }
 
     plan.freePlaces = stored.size() < MaxPersons ? MaxPersons - stored.size() : 0;
