@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <istream>
 #include <iterator>
 #include <ostream>
@@ -180,7 +181,14 @@ bool ReadInput(const QString& path, std::istream& in, QByteArray& bytes, QString
         error = file.errorString();
         return false;
     }
-    bytes = file.read(kMaxInputBytes + 1);
+    // A read of the most it may take would have Qt set that much memory aside first, so the file
+    // is read as long as it says it is; a file that holds more than it says (one that grows,
+    // a device, a pipe) is read on up to the same limit.
+    const qint64 expected = std::min<qint64>(std::max<qint64>(file.size(), 0), kMaxInputBytes) + 1;
+    bytes = file.read(expected);
+    if (bytes.size() == expected && expected <= kMaxInputBytes) {
+        bytes += file.read(kMaxInputBytes + 1 - bytes.size());
+    }
     if (bytes.size() > kMaxInputBytes) {
         error = QStringLiteral("fisierul are mai mult de %1 MiB").arg(kMaxInputBytes >> 20);
         return false;
