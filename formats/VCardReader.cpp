@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QStringDecoder>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -230,14 +231,19 @@ QByteArrayView TextOf(Name name) {
 // property then keeps.
 std::optional<Property> ParseProperty(QByteArrayView line, int number,
                                       const QByteArray* unfolded = nullptr) {
-    bool quoted = false;
-    qsizetype colon = -1;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] == '"') {
-            quoted = !quoted;
-        } else if (line[i] == ':' && !quoted) {
-            colon = i;
-            break;
+    // The first colon ends the head, unless a quote before it opens a quoted parameter value:
+    // then the colons are counted out of the quotes, byte by byte.
+    qsizetype colon = IndexOf(line, ':');
+    if (colon >= 0 && IndexOf(line.first(colon), '"') >= 0) {
+        bool quoted = false;
+        colon = -1;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (line[i] == '"') {
+                quoted = !quoted;
+            } else if (line[i] == ':' && !quoted) {
+                colon = i;
+                break;
+            }
         }
     }
     if (colon < 0) {
@@ -350,13 +356,20 @@ std::array<QStringView, 2> FamilyAndGiven(QStringView text) {
     return parts;
 }
 
+// Eight bytes at a time, their high bits gathered, then the rest one by one.
 bool IsAscii(QByteArrayView bytes) {
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return false;
-        }
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    std::uint64_t high = 0;
+    for (; end - at >= 8; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        high |= word;
     }
-    return true;
+    for (; at != end; ++at) {
+        high |= static_cast<unsigned char>(*at);
+    }
+    return (high & 0x8080808080808080u) == 0;
 }
 
 // The properties of one card that give the person, as found.
