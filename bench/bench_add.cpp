@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/Pairs.h"
 #include "bench/support/PersonFolders.h"
 #include "store/PersonTable.h"
 #include "store/PersonWriter.h"
@@ -85,12 +86,33 @@ void BM_AddPersonWithoutJournal(benchmark::State& state) {
 }
 BENCHMARK(BM_AddPersonWithoutJournal)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+bool AddThroughTheWriter(PersonWriter& writer) {
+    return writer.Add({"Popescu-Ionescu", "Popescu-Ionescu", "Popescu-Ionescu",
+                       "Popescu-Ionescu"}) == TAddResult::Added;
+}
+
+// x_without is an add's time over the add without a journal, as the median of interleaved
+// pairs of batches; each batch starts from the same folder of kStartPersons persons.
 void BM_AddPerson(benchmark::State& state) {
     PersonWriter writer;
-    TimedAdds(state, [&writer] {
-        return writer.Add({"Popescu-Ionescu", "Popescu-Ionescu", "Popescu-Ionescu",
-                           "Popescu-Ionescu"}) == TAddResult::Added;
-    });
+    TimedAdds(state, [&writer] { return AddThroughTheWriter(writer); });
+    const InFolder here(kAddFolder);
+    bool failed = false;
+    constexpr int kAddsPerBatch = 20;
+    const auto batch = [&](auto&& add) {
+        ResetPersons();
+        return NanosPerCallInBatch([&] { failed |= !add(); }, kAddsPerBatch);
+    };
+    const PairedFigures figures = MedianOfPairs(
+        15, [&] { return batch([] { return AddWithoutJournal("Popescu-Ionescu"); }); },
+        [&] { return batch([&writer] { return AddThroughTheWriter(writer); }); });
+    if (failed) {
+        state.SkipWithError("an add of the pairs failed");
+        return;
+    }
+    state.counters["without_us"] = figures.Yardstick / 1000;
+    state.counters["add_us"] = figures.Measured / 1000;
+    state.counters["x_without"] = figures.Ratio;
 }
 BENCHMARK(BM_AddPerson)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -72,7 +72,7 @@ printf '%-42s %12s %12s  %s\n' "Goal" "Figure" "Wanted" "Met"
 goal "Load of 500 persons, over the raw read" "<=" 1.5 x 'bm("BM_LoadDatabase500").x_raw'
 goal "Long surname lines scanned" ">=" 5 GB/s 'bm("BM_LoadDatabaseLongSurnames").GB_per_s'
 goal "An add, over the same add without journal" "<" 2 x \
-  '(bm("BM_AddPerson") | ms) / (bm("BM_AddPersonWithoutJournal") | ms)'
+  'bm("BM_AddPerson").x_without'
 goal "Search of 500 persons, over the raw read" "<=" 1.6 x 'bm("BM_Search500").x_raw'
 goal "Full listing through the window" "<" 5 ms 'bm("BM_FullListing500") | ms'
 goal "Full listing, click to painted" "<=" 4 ms 'bm("BM_FullListingPainted500") | ms'

@@ -4,12 +4,13 @@
 #include <QStyleFactory>
 
 #include "ui/AppTitle.h"
+#include "ui/ClassicStyle.h"
 
 void SetUpApplication(QApplication& application) {
     const QString title = ApplicationTitle(QCoreApplication::applicationFilePath());
     QApplication::setApplicationName(title);
     QGuiApplication::setDesktopFileName("ro.varnel.Quillo");
     if (QStyle* classic = QStyleFactory::create("Windows")) {
-        application.setStyle(classic);
+        application.setStyle(new TClassicStyle(classic));
     }
 }

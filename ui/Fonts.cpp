@@ -2,7 +2,6 @@
 
 #include <QFontDatabase>
 #include <QHash>
-#include <QSet>
 #include <QStringList>
 #include <algorithm>
 
@@ -28,11 +27,10 @@ const QHash<QString, QStringList>& StandIns() {
     return table;
 }
 
-const QSet<QString>& InstalledFamilies() {
-    static const QSet<QString> families = [] {
-        const QStringList list = QFontDatabase::families();
-        return QSet<QString>(list.begin(), list.end());
-    }();
+// Looked through, not hashed: the program asks for a handful of faces, and building a set of
+// every installed family would cost more than those look-ups.
+const QStringList& InstalledFamilies() {
+    static const QStringList families = QFontDatabase::families();
     return families;
 }
 

@@ -13,9 +13,11 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ui/Artwork.h"
 #include "ui/CodePageValidator.h"
@@ -181,10 +183,47 @@ bool HoldsControls(TControlKind kind) {
     return kind == TControlKind::Panel || kind == TControlKind::GroupBox;
 }
 
+// A panel of the window's own that is hidden at load.
+bool IsHiddenPanel(const TControlRow& row) {
+    return HoldsControls(row.kind) && !row.visible && std::string_view(row.parent) == "Form1";
+}
+
+// The rows of the controls that lie in a panel hidden at load, at any depth, by the panel's row:
+// its first show builds them. The rows list each control after its parent.
+const std::map<const TControlRow*, std::vector<const TControlRow*>>& RowsBuiltLater() {
+    static const auto rows = [] {
+        std::map<const TControlRow*, std::vector<const TControlRow*>> byPanel;
+        std::map<std::string_view, const TControlRow*> panelOf;
+        for (const TControlRow& row : Form1Controls()) {
+            if (IsHiddenPanel(row)) {
+                panelOf.emplace(row.name, &row);
+                byPanel[&row];
+            } else if (const auto above = panelOf.find(row.parent); above != panelOf.end()) {
+                panelOf.emplace(row.name, above->second);
+                byPanel[above->second].push_back(&row);
+            }
+        }
+        return byPanel;
+    }();
+    return rows;
+}
+
+bool IsBuiltLater(const TControlRow& row) {
+    for (const auto& [panel, rows] : RowsBuiltLater()) {
+        if (std::find(rows.begin(), rows.end(), &row) != rows.end()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QFont FontOf(const TControlRow& row) {
+    return DesignFont(row.font.face, row.font.pixelSize, row.font.style);
+}
+
 }  // namespace
 
-QWidget* TForm1::CreateControl(const TControlRow& row, QWidget* parent,
-                               std::unique_ptr<AudioDevice>& audio) {
+QWidget* TForm1::CreateControl(const TControlRow& row, QWidget* parent) {
     using enum TControlKind;
     switch (row.kind) {
         case Bevel:
@@ -215,61 +254,112 @@ QWidget* TForm1::CreateControl(const TControlRow& row, QWidget* parent,
         case Calendar:
             return MakeCalendar(row, parent, m_services.Clock().date());
         case MediaPlayer:
-            return new TMediaPlayerControl(parent, std::move(audio));
+            return new TMediaPlayerControl(parent, std::move(m_services.Audio));
     }
     return nullptr;
 }
 
-void TForm1::CreateControls(std::unique_ptr<AudioDevice> audio) {
+// Everything a row says of its control but its kind: its name, place, font, colours, tooltip,
+// what a screen reader calls it, whether it shows, where the window keeps it and its handler.
+void TForm1::SetUpControl(const TControlRow& row, QWidget* control, QWidget* parent) {
+    control->setObjectName(row.name);
+    QPoint origin;
+    if (const auto* panel = qobject_cast<const TBevelPanel*>(parent)) {
+        origin = panel->ClientOrigin();
+    }
+    control->setGeometry(
+        QRect(origin + QPoint(row.place.x, row.place.y), QSize(row.place.width, row.place.height)));
+    // A panel hidden at load gets its own font with its controls (BuildPanel).
+    if (row.font.face != nullptr && !IsHiddenPanel(row)) {
+        control->setFont(FontOf(row));
+    }
+    if (IsSet(row.textColor) && row.kind != TControlKind::Memo) {
+        SetTextColor(control, ColorOf(row.textColor));
+    }
+    if (IsSet(row.background) &&
+        (row.kind == TControlKind::Label || row.kind == TControlKind::GroupBox)) {
+        SetBackground(control, ColorOf(row.background));
+    }
+    if (row.hint != nullptr) {
+        control->setToolTip(row.hint);
+    }
+    if (IsReachable(row.kind)) {
+        control->setAccessibleName(AccessibleNameOf(row));
+    }
+    if (!row.visible) {
+        control->hide();
+    }
+    row.bind(*this, control);
+    if (row.handler.handler != nullptr) {
+        Wire(control, row.handler);
+    }
+}
+
+// The controls shown at load, and the frames of the panels hidden at load.
+void TForm1::CreateControls() {
     std::map<std::string, QWidget*, std::less<>> built = {{"Form1", m_client}};
-    // The panel hidden at load that each control lies in, if any: its fonts wait for that
-    // panel's first show (DeferFont).
-    std::map<std::string, QWidget*, std::less<>> hiddenPanelOf;
     for (const TControlRow& row : Form1Controls()) {
+        if (IsBuiltLater(row)) {
+            continue;
+        }
         QWidget* parent = built.at(row.parent);
-        QWidget* control = CreateControl(row, parent, audio);
-        const auto inherited = hiddenPanelOf.find(row.parent);
-        QWidget* hiddenPanel = inherited != hiddenPanelOf.end() ? inherited->second : nullptr;
-        if (hiddenPanel == nullptr && parent == m_client && !row.visible &&
-            (row.kind == TControlKind::Panel || row.kind == TControlKind::GroupBox)) {
-            hiddenPanel = control;
-        }
-        if (hiddenPanel != nullptr) {
-            hiddenPanelOf.emplace(row.name, hiddenPanel);
-        }
-        control->setObjectName(row.name);
-        QPoint origin;
-        if (const auto* panel = qobject_cast<const TBevelPanel*>(parent)) {
-            origin = panel->ClientOrigin();
-        }
-        control->setGeometry(QRect(origin + QPoint(row.place.x, row.place.y),
-                                   QSize(row.place.width, row.place.height)));
-        if (row.font.face != nullptr) {
-            const QFont font = DesignFont(row.font.face, row.font.pixelSize, row.font.style);
-            if (hiddenPanel != nullptr) {
-                DeferFont(hiddenPanel, control, font);
-            } else {
-                control->setFont(font);
-            }
-        }
-        if (IsSet(row.textColor) && row.kind != TControlKind::Memo) {
-            SetTextColor(control, ColorOf(row.textColor));
-        }
-        if (IsSet(row.background) &&
-            (row.kind == TControlKind::Label || row.kind == TControlKind::GroupBox)) {
-            SetBackground(control, ColorOf(row.background));
-        }
-        if (row.hint != nullptr) {
-            control->setToolTip(row.hint);
-        }
-        if (IsReachable(row.kind)) {
-            control->setAccessibleName(AccessibleNameOf(row));
-        }
-        if (!row.visible) {
-            control->hide();
-        }
-        row.bind(*this, control);
+        QWidget* control = CreateControl(row, parent);
+        SetUpControl(row, control, parent);
         built.emplace(row.name, control);
+        if (IsHiddenPanel(row)) {
+            m_unbuiltPanels.insert(control, &row);
+            // Its first show builds its controls.
+            control->installEventFilter(this);
+        }
+    }
+    ArrangeStacking(m_client);
+    ArrangeTabOrder();
+}
+
+// The controls of a panel hidden at load take millions of instructions to make (a text box
+// lays out its text in its font as it is made) and memory to hold, and the panel's faces and
+// sizes are used by nothing shown at start-up; so they are made when the panel is first shown
+// or a command first reaches into it.
+void TForm1::BuildPanel(QWidget* panel) {
+    const auto waiting = m_unbuiltPanels.constFind(panel);
+    if (waiting == m_unbuiltPanels.constEnd()) {
+        return;
+    }
+    const TControlRow& panelRow = *waiting.value();
+    m_unbuiltPanels.erase(waiting);
+    panel->removeEventFilter(this);
+    if (panelRow.font.face != nullptr) {
+        panel->setFont(FontOf(panelRow));
+    }
+
+    std::map<std::string, QWidget*, std::less<>> built = {{panelRow.name, panel}};
+    QList<QWidget*> holders = {panel};
+    QList<QWidget*> shownWithPanel;
+    for (const TControlRow* later : RowsBuiltLater().at(&panelRow)) {
+        const TControlRow& row = *later;
+        QWidget* parent = built.at(row.parent);
+        QWidget* control = CreateControl(row, parent);
+        SetUpControl(row, control, parent);
+        built.emplace(row.name, control);
+        if (HoldsControls(row.kind)) {
+            holders.append(control);
+        }
+        if (parent == panel && row.visible) {
+            shownWithPanel.append(control);
+        }
+    }
+    for (QWidget* holder : holders) {
+        ArrangeStacking(holder);
+    }
+    ArrangeTabOrder();
+    if (panel == GroupBox1) {
+        FitSearchPrompt();
+    }
+    // Made while the panel is being shown, its controls are not shown with it by Qt.
+    if (panel->isVisible()) {
+        for (QWidget* control : shownWithPanel) {
+            control->show();
+        }
     }
 }
 
@@ -317,64 +407,97 @@ void TForm1::CreateTimers() {
 // beneath every control that is a window of its own (panels, boxes, buttons, lists), whatever
 // the order they were made in; among themselves, both kinds keep the order they were made in.
 // Lowering the painted ones, last first, does both.
-void TForm1::ArrangeStacking() {
-    QList<QWidget*> parents = {m_client};
-    for (const TControlRow& row : Form1Controls()) {
-        if (HoldsControls(row.kind)) {
-            parents.append(findChild<QWidget*>(row.name));
+void TForm1::ArrangeStacking(QWidget* parent) {
+    const QObjectList children = parent->children();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        if (IsPaintedOnParent(*it)) {
+            static_cast<QWidget*>(*it)->lower();
         }
     }
-    for (QWidget* parent : parents) {
-        const QObjectList children = parent->children();
-        for (auto it = children.crbegin(); it != children.crend(); ++it) {
-            if (IsPaintedOnParent(*it)) {
-                static_cast<QWidget*>(*it)->lower();
+}
+
+// The focus moves through the controls by their tab positions, among those built so far, and
+// the first of them follows the window itself in the chain, as when every control is made at
+// once: a Tab pressed where nothing has the focus, or a window activated without a focused
+// control, goes to the first control shown in tab order.
+void TForm1::ArrangeTabOrder() {
+    std::map<int, QWidget*> byTab;
+    for (const TControlRow& row : Form1Controls()) {
+        if (row.tab > 0) {
+            if (auto* control = findChild<QWidget*>(row.name)) {
+                byTab.emplace(row.tab, control);
             }
         }
     }
-}
-
-// The focus moves through the controls by their tab positions.
-void TForm1::ArrangeTabOrder() {
-    std::map<int, QWidget*> chain;
-    for (const TControlRow& row : Form1Controls()) {
-        if (row.tab > 0) {
-            chain.emplace(row.tab, findChild<QWidget*>(row.name));
-        }
+    QList<QWidget*> chain;
+    for (const auto& [position, control] : byTab) {
+        chain.append(control);
     }
-    QWidget* previous = nullptr;
-    for (const auto& [position, control] : chain) {
-        if (previous != nullptr) {
-            setTabOrder(previous, control);
-        }
-        previous = control;
+    if (chain.isEmpty()) {
+        return;
+    }
+    PutFirstInFocusChain(chain);
+    for (qsizetype k = 1; k < chain.size(); ++k) {
+        setTabOrder(chain[k - 1], chain[k]);
     }
 }
 
-void TForm1::Wire() {
-    auto wire = [this](QObject* source, const THandlerRef& handler) {
-        auto run = [this, source, handler] { Dispatch(handler.handler, source, handler.name); };
-        if (auto* item = qobject_cast<QAction*>(source)) {
-            connect(item, &QAction::triggered, this, run);
-        } else if (auto* button = qobject_cast<QAbstractButton*>(source)) {
-            connect(button, &QAbstractButton::clicked, this, run);
-        } else if (auto* timer = qobject_cast<QTimer*>(source)) {
-            connect(timer, &QTimer::timeout, this, run);
-        } else if (auto* combo = qobject_cast<TSimpleComboBox*>(source)) {
-            connect(combo, &TSimpleComboBox::Change, this, run);
+// Qt puts a control made later at the end of the chain, just before the window, and leaves a
+// pair alone that meets across the window (the last control and the first); so the controls
+// ahead of the first one are moved behind it one by one, after the first one has been moved off
+// the end where it was there.
+void TForm1::PutFirstInFocusChain(const QList<QWidget*>& chain) {
+    const auto aheadOfAll = [this, &chain] {
+        for (QWidget* at = nextInFocusChain(); at != this; at = at->nextInFocusChain()) {
+            if (chain.contains(at)) {
+                return at;
+            }
         }
+        return static_cast<QWidget*>(nullptr);
     };
+    const auto behindAll = [this, &chain] {
+        for (QWidget* at = previousInFocusChain(); at != this; at = at->previousInFocusChain()) {
+            if (chain.contains(at)) {
+                return at;
+            }
+        }
+        return static_cast<QWidget*>(nullptr);
+    };
+    QWidget* first = chain.front();
+    if (behindAll() == first && aheadOfAll() != first) {
+        setTabOrder(aheadOfAll(), first);
+    }
+    QWidget* previous = first;
+    for (qsizetype moved = 0; moved < chain.size(); ++moved) {
+        QWidget* ahead = aheadOfAll();
+        if (ahead == first || ahead == nullptr) {
+            return;
+        }
+        setTabOrder(previous, ahead);
+        previous = ahead;
+    }
+}
+
+void TForm1::Wire(QObject* source, const THandlerRef& handler) {
+    auto run = [this, source, handler] { Dispatch(handler.handler, source, handler.name); };
+    if (auto* item = qobject_cast<QAction*>(source)) {
+        connect(item, &QAction::triggered, this, run);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(source)) {
+        connect(button, &QAbstractButton::clicked, this, run);
+    } else if (auto* timer = qobject_cast<QTimer*>(source)) {
+        connect(timer, &QTimer::timeout, this, run);
+    } else if (auto* combo = qobject_cast<TSimpleComboBox*>(source)) {
+        connect(combo, &TSimpleComboBox::Change, this, run);
+    }
+}
+
+void TForm1::WireMenuAndTimers() {
     for (const TMenuRow& row : Form1Menu()) {
         if (row.handler.handler != nullptr) {
-            wire(findChild<QAction*>(row.name), row.handler);
-        }
-    }
-    for (const TControlRow& row : Form1Controls()) {
-        if (row.handler.handler != nullptr) {
-            wire(findChild<QWidget*>(row.name), row.handler);
+            Wire(findChild<QAction*>(row.name), row.handler);
         }
     }
     for (const TTimerRow& row : Form1Timers()) {
-        wire(findChild<QTimer*>(row.name), row.handler);
+        Wire(findChild<QTimer*>(row.name), row.handler);
     }
 }

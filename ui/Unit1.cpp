@@ -106,20 +106,13 @@ TForm1::TForm1(TFormServices services)
     m_client->installEventFilter(this);
     setCentralWidget(m_client);
 
-    CreateControls(std::move(m_services.Audio));
-    // The prompt is fitted in the search box's font, which the box gets at its first show.
-    m_deferredStyles[GroupBox1].push_back([this] { FitSearchPrompt(); });
-    for (const SearchRow& search : std::span(kSearches, kPromptedSearches)) {
-        m_searchOkButtons.append(this->*search.okButton);
-    }
+    CreateControls();
     CreateMenu();
     ColorDialog1 = new TColorDialog(this);
     ColorDialog1->setObjectName("ColorDialog1");
-    ArrangeStacking();
-    ArrangeTabOrder();
     ReadTimeFormat();
     CreateTimers();
-    Wire();
+    WireMenuAndTimers();
 
     resize(kClientWidth, kClientHeight + MainMenu1->heightForWidth(kClientWidth));
 }
@@ -225,40 +218,17 @@ void TForm1::showEvent(QShowEvent* event) {
         this, [this] { activateWindow(); }, Qt::QueuedConnection);
 }
 
-// The status bar keeps to the bottom edge of the client area, as wide as it.
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    // A hidden panel gets its fonts when it is first shown.
+    // A panel hidden at load is built when it is first shown.
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
-        ApplyPanelFonts(static_cast<QWidget*>(watched));
+        BuildPanel(static_cast<QWidget*>(watched));
     }
+    // The status bar keeps to the bottom edge of the client area, as wide as it.
     if (watched == m_client && event->type() == QEvent::Resize) {
         StatusBar1->setGeometry(0, m_client->height() - kStatusBarHeight, m_client->width(),
                                 kStatusBarHeight);
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-// Loading a face at a size costs the start-up millions of instructions, and the hidden panels
-// use faces and sizes that nothing shown at start-up does; so their fonts wait for the panel's
-// first show, which the panel's event filter sees.
-void TForm1::DeferFont(QWidget* panel, QWidget* control, const QFont& font) {
-    if (!m_deferredStyles.contains(panel)) {
-        panel->installEventFilter(this);
-    }
-    m_deferredStyles[panel].push_back([control, font] { control->setFont(font); });
-}
-
-void TForm1::ApplyPanelFonts(QWidget* panel) {
-    const auto styles = m_deferredStyles.constFind(panel);
-    if (styles == m_deferredStyles.constEnd()) {
-        return;
-    }
-    const QList<std::function<void()>> steps = styles.value();
-    m_deferredStyles.remove(panel);
-    panel->removeEventFilter(this);
-    for (const auto& step : steps) {
-        step();
-    }
 }
 
 void TForm1::SetColor(std::int32_t color) {
@@ -311,6 +281,7 @@ void TForm1::Timer3Timer(QObject*) {
 }
 
 void TForm1::Sterge1Click(QObject*) {
+    BuildPanel(panel1);
     label1->show();
     label1->setText(kAddPanelTitle);
     panel1->show();
@@ -322,6 +293,7 @@ void TForm1::Sterge1Click(QObject*) {
 }
 
 void TForm1::Button1Click(QObject*) {
+    BuildPanel(panel1);
     std::array<std::string, kFieldCount> fields;
     for (std::size_t field = 0; field < kFieldCount; ++field) {
         fields[field] = TextCodec::StoredText(AddBoxes[field]);
@@ -417,12 +389,16 @@ void TForm1::Tot1Click(QObject*) {
 }
 
 void TForm1::HideSearchOkButtons() {
-    for (QPushButton* ok : m_searchOkButtons) {
-        ok->hide();
+    for (const SearchRow& search : std::span(kSearches, kPromptedSearches)) {
+        // Until the search box is built, its buttons are hidden by being made so.
+        if (QPushButton* ok = this->*search.okButton) {
+            ok->hide();
+        }
     }
 }
 
 void TForm1::ArmSearch(std::size_t row) {
+    BuildPanel(GroupBox1);
     GroupBox1->show();
     Label9->setText(kSearches[row].prompt);
     // The box is announced by the prompt a sighted user reads above it.
@@ -435,6 +411,7 @@ void TForm1::ArmSearch(std::size_t row) {
 void TForm1::RunSearch(std::size_t row) {
     const SearchRow& search = kSearches[row];
     PlayCue(kCueGlass, search.cueOnPanel1 ? panel1 : nullptr);
+    BuildPanel(Panel5);
     Panel5->show();
     m_persons.LoadDatabase();
     m_results.Clear();
@@ -442,8 +419,11 @@ void TForm1::RunSearch(std::size_t row) {
     ComboBox1->Clear();
     GroupBox1->hide();
 
-    const std::string input =
-        search.okButton != nullptr ? TextCodec::StoredText(Edit5) : std::string();
+    std::string input;
+    if (search.okButton != nullptr) {
+        BuildPanel(GroupBox1);
+        input = TextCodec::StoredText(Edit5);
+    }
     const std::uint16_t matches = m_results.Scan(m_persons, search.rule, search.field, input);
     // Each match goes on top of the list, so the last one in file order stands first. The
     // entries go in together, so that the list is drawn once, filled.
@@ -462,6 +442,7 @@ void TForm1::RunSearch(std::size_t row) {
 }
 
 void TForm1::combochange(QObject*) {
+    BuildPanel(Panel5);
     const auto slot = ResultTable::SlotForEntry(ComboBox1->Count(), ComboBox1->ItemIndex());
     if (!slot) {
         // The user's typing selected no entry: the boxes keep the person they show.
@@ -478,6 +459,7 @@ void TForm1::ShowResult(const TPersonRecord& person) {
 }
 
 void TForm1::Button2Click(QObject*) {
+    BuildPanel(Panel5);
     GroupBox1->hide();
     Panel5->hide();
     ComboBox1->SetText(QString());

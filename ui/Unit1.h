@@ -11,7 +11,6 @@
 #include <QMainWindow>
 #include <QSet>
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,20 +67,23 @@ class TForm1 : public QMainWindow {
     // Plays one sound file of the wavfiles folder; `display` is panel1 or not set.
     void PlayCue(std::string_view fileName, QWidget* display = nullptr);
 
-    // Gives a hidden panel (panel1, Panel3, GroupBox1, Panel5) the fonts of its design, which it
-    // otherwise gets at its first show; a test that measures a panel's texts before showing it
-    // calls this first. Does nothing the second time.
-    void ApplyPanelFonts(QWidget* panel);
+    // Builds the controls of a panel hidden at load (panel1, Panel3, GroupBox1, Panel5, Panel6)
+    // with the fonts of its design, which the window otherwise does at the panel's first show or
+    // when a command first reaches into it; until then the members of its controls are empty.
+    // A test that reaches into a panel before it has been shown calls this first. Does nothing
+    // the second time, nor for any other widget.
+    void BuildPanel(QWidget* panel);
 
     // Reads the time settings of the user's locale again, from the services' time format.
     void ReadTimeFormat();
 
     // The components, under their names.
-    TBevel* Bevel1;
-    QLabel* Image1;
-    QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton5, *SpeedButton7,
-        *SpeedButton10, *SpeedButton4;
-    TStatusBar* StatusBar1;
+    TBevel* Bevel1 = nullptr;
+    QLabel* Image1 = nullptr;
+    QToolButton *SpeedButton1 = nullptr, *SpeedButton2 = nullptr, *SpeedButton3 = nullptr,
+                *SpeedButton5 = nullptr, *SpeedButton7 = nullptr, *SpeedButton10 = nullptr,
+                *SpeedButton4 = nullptr;
+    TStatusBar* StatusBar1 = nullptr;
 
     // The control groups, one slot for each field of a person in the files' order (surname,
     // given name, phone, mail): the add panel's captions and boxes, the results panel's.
@@ -90,64 +92,65 @@ class TForm1 : public QMainWindow {
     std::array<QLabel*, kFieldCount> ResultCaptions{};
     std::array<QLineEdit*, kFieldCount> ResultBoxes{};
 
-    TBevelPanel* panel1;
-    QLabel* label1;
+    TBevelPanel* panel1 = nullptr;
+    QLabel* label1 = nullptr;
     QLabel *&Label2 = AddCaptions[0], *&Label3 = AddCaptions[1], *&Label4 = AddCaptions[2],
            *&Label5 = AddCaptions[3];
     QLineEdit *&Edit1 = AddBoxes[0], *&Edit2 = AddBoxes[1], *&Edit3 = AddBoxes[2],
               *&Edit4 = AddBoxes[3];
-    QPushButton* Button1;
+    QPushButton* Button1 = nullptr;
 
-    TBevelPanel* Panel3;
-    QLabel* Label7;
-    QLabel* Image5;
-    QPushButton *Button3, *Button4;
-    TBevelPanel* Panel4;
-    QLabel* Label8;
+    TBevelPanel* Panel3 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Image5 = nullptr;
+    QPushButton *Button3 = nullptr, *Button4 = nullptr;
+    TBevelPanel* Panel4 = nullptr;
+    QLabel* Label8 = nullptr;
 
-    QGroupBox* GroupBox1;
-    QLabel* Label9;
-    QLabel* Image4;
-    QLineEdit* Edit5;
-    QPushButton *Button7, *Button9, *Button10, *Button11, *Button12, *Button13;
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Image4 = nullptr;
+    QLineEdit* Edit5 = nullptr;
+    QPushButton *Button7 = nullptr, *Button9 = nullptr, *Button10 = nullptr, *Button11 = nullptr,
+                *Button12 = nullptr, *Button13 = nullptr;
 
-    TBevelPanel* Panel5;
-    QLabel* Label11;
-    TSimpleComboBox* ComboBox1;
-    TBevelPanel* Panel2;
+    TBevelPanel* Panel5 = nullptr;
+    QLabel* Label11 = nullptr;
+    TSimpleComboBox* ComboBox1 = nullptr;
+    TBevelPanel* Panel2 = nullptr;
     QLabel *&Label14 = ResultCaptions[0], *&Label6 = ResultCaptions[1],
            *&Label10 = ResultCaptions[2], *&Label12 = ResultCaptions[3];
-    QLabel* Image2;
+    QLabel* Image2 = nullptr;
     QLineEdit *&Edit6 = ResultBoxes[0], *&Edit7 = ResultBoxes[1], *&Edit8 = ResultBoxes[2],
               *&Edit9 = ResultBoxes[3];
-    QPushButton* Button2;
+    QPushButton* Button2 = nullptr;
 
-    TBevelPanel* Panel6;
-    QLabel* Image3;
-    QPlainTextEdit* Memo1;
-    QPushButton* Button8;
+    TBevelPanel* Panel6 = nullptr;
+    QLabel* Image3 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* Button8 = nullptr;
 
-    TMonthCalendar* Calendar1;
-    TMediaPlayerControl* MediaPlayer1;
+    TMonthCalendar* Calendar1 = nullptr;
+    TMediaPlayerControl* MediaPlayer1 = nullptr;
 
-    QMenuBar* MainMenu1;
-    QMenu* File1;
-    QAction* Add1;
-    QMenu* xsdsd1;
-    QAction *Sterge1, *Sterge2;
-    QMenu* Cauta1;
-    QAction *Nume1, *Prenume1, *Numar1, *Mail1;
-    QMenu* Afiseaza1;
-    QAction *Tot1, *Primalitera1, *Prefix1;
-    QMenu* Ajutor1;
-    QAction* Culoarebk1;
-    QMenu* Vizualizeaza1;
-    QAction* Calendar2;
-    QMenu* Ajutor2;
-    QAction *Despre1, *Readme1;
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* File1 = nullptr;
+    QAction* Add1 = nullptr;
+    QMenu* xsdsd1 = nullptr;
+    QAction *Sterge1 = nullptr, *Sterge2 = nullptr;
+    QMenu* Cauta1 = nullptr;
+    QAction *Nume1 = nullptr, *Prenume1 = nullptr, *Numar1 = nullptr, *Mail1 = nullptr;
+    QMenu* Afiseaza1 = nullptr;
+    QAction *Tot1 = nullptr, *Primalitera1 = nullptr, *Prefix1 = nullptr;
+    QMenu* Ajutor1 = nullptr;
+    QAction* Culoarebk1 = nullptr;
+    QMenu* Vizualizeaza1 = nullptr;
+    QAction* Calendar2 = nullptr;
+    QMenu* Ajutor2 = nullptr;
+    QAction *Despre1 = nullptr, *Readme1 = nullptr;
 
-    TColorDialog* ColorDialog1;
-    QTimer *Timer1, *Timer2, *Timer3;
+    TColorDialog* ColorDialog1 = nullptr;
+    QTimer *Timer1 = nullptr, *Timer2 = nullptr, *Timer3 = nullptr;
 
     // The event handlers.
     void init(QObject* Sender);
@@ -192,18 +195,21 @@ class TForm1 : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // The builders, which make the window from the rows of Form1Layout.h.
-    void CreateControls(std::unique_ptr<AudioDevice> audio);
-    QWidget* CreateControl(const TControlRow& row, QWidget* parent,
-                           std::unique_ptr<AudioDevice>& audio);
+    // The builders, which make the window from the rows of Form1Layout.h. The controls that
+    // show at load are made with the window; of a panel hidden at load only the frame is, and
+    // its controls wait for BuildPanel.
+    void CreateControls();
+    QWidget* CreateControl(const TControlRow& row, QWidget* parent);
+    void SetUpControl(const TControlRow& row, QWidget* control, QWidget* parent);
     void FitSearchPrompt();
-    void DeferFont(QWidget* panel, QWidget* control, const QFont& font);
     static void SetBackground(QWidget* control, const QColor& color);
     void CreateMenu();
     void CreateTimers();
-    void ArrangeStacking();
+    static void ArrangeStacking(QWidget* parent);
     void ArrangeTabOrder();
-    void Wire();
+    void PutFirstInFocusChain(const QList<QWidget*>& chain);
+    void Wire(QObject* source, const THandlerRef& handler);
+    void WireMenuAndTimers();
 
     // The search box armed for one search, and one search or listing run; `row` is the
     // search's row in the window's table of searches.
@@ -214,7 +220,7 @@ class TForm1 : public QMainWindow {
     void ShowResult(const TPersonRecord& person);
 
     QWidget* m_client;
-    TFormServices m_services;  // the audio device has gone to the media player
+    TFormServices m_services;  // the audio device goes to the media player
     FileSystem& m_files;
     PersonTable m_persons;
     ResultTable m_results;
@@ -223,9 +229,9 @@ class TForm1 : public QMainWindow {
     bool m_activated = false;
     bool m_startedUp = false;
     bool m_shown = false;
-    QList<QPushButton*> m_searchOkButtons;
-    // What each hidden panel still waits for at its first show (ApplyPanelFonts).
-    QHash<QWidget*, QList<std::function<void()>>> m_deferredStyles;
+    // The frames of the panels hidden at load whose controls are still to be built, each with
+    // its row.
+    QHash<QWidget*, const TControlRow*> m_unbuiltPanels;
     // Timers whose earlier error report is still open, so that their next failures are not
     // piled on top of it.
     QSet<QObject*> m_openTimerReports;

@@ -175,6 +175,7 @@ TEST_F(Form1Behaviour, TextBoxesStoreTheCodePagesBytes) {
     TypeText(form->Edit1, QString::fromUtf8("Ștefănescu 中"));
     EXPECT_EQ(form->Edit1->text(), QString::fromUtf8("Ştefănescu "));
     EXPECT_EQ(TextCodec::StoredText(form->Edit1), "\xAAtef\xE3nescu ");
+    form->BuildPanel(form->Panel5);
     TextCodec::ShowStored(form->Edit6, "\xAA\x81\xFE");
     EXPECT_EQ(TextCodec::StoredText(form->Edit6), "\xAA\x81\xFE");
 }

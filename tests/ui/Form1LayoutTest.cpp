@@ -130,6 +130,7 @@ const ControlRow kControls[] = {
 };
 
 TEST_F(Form1Layout, EveryControlHasItsKindParentPlaceSizeAndVisibility) {
+    BuildPanels();
     EXPECT_EQ(form->ClientArea()->size(), QSize(770, 541));
     for (const ControlRow& row : kControls) {
         SCOPED_TRACE(row.name);
@@ -162,7 +163,6 @@ TEST_F(Form1Layout, EveryControlHasItsKindParentPlaceSizeAndVisibility) {
     EXPECT_EQ(std::size(kControls) + 1, Form1Controls().size());
     // The prompt's place is free, so long as the whole of it can be read inside the box in the
     // box's font.
-    form->ApplyPanelFonts(form->GroupBox1);
     const QLabel* prompt = form->findChild<QLabel*>("Label9");
     ASSERT_NE(prompt, nullptr);
     EXPECT_TRUE(QRect(0, 0, 337, 169).contains(prompt->geometry()));
@@ -206,7 +206,7 @@ TEST_F(Form1Layout, AShownPanelHasTheFontsOfItsDesign) {
     const QFont prompt = Widget("Label9")->font();
     EXPECT_LE(QFontMetrics(prompt).horizontalAdvance("Dati prenumele persoanei cautate: "), 321);
     // A second time changes nothing.
-    form->ApplyPanelFonts(form->GroupBox1);
+    form->BuildPanel(form->GroupBox1);
     EXPECT_EQ(Widget("Label9")->font(), prompt);
 }
 
@@ -214,6 +214,7 @@ TEST_F(Form1Layout, AShownPanelHasTheFontsOfItsDesign) {
 // beside it, taken from the control that shows it: a caption, a prompt, a panel's title, the
 // control's own hint or text, or the command that opened its panel.
 TEST_F(Form1Layout, EveryReachableControlIsNamedByWhatIsShownBesideIt) {
+    BuildPanels();
     auto name = [](QObject* control) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
         return face != nullptr ? face->text(QAccessible::Name) : QString("(no interface)");
@@ -286,6 +287,7 @@ TEST_F(Form1Layout, EveryReachableControlIsNamedByWhatIsShownBesideIt) {
 }
 
 TEST_F(Form1Layout, TextsOfTheControls) {
+    BuildPanels();
     struct TextRow {
         const char* name;
         const char* text;
@@ -322,6 +324,7 @@ TEST_F(Form1Layout, TextsOfTheControls) {
 }
 
 TEST_F(Form1Layout, ReadmeTextHasItsThirtyFiveLines) {
+    form->BuildPanel(form->Panel6);
     const QStringList lines = form->Memo1->toPlainText().split('\n');
     ASSERT_EQ(lines.size(), 35);
     EXPECT_EQ(lines[0], "");
@@ -470,6 +473,7 @@ TEST_F(Form1Layout, ToolButtonsShowHintsRunTheirHandlersAndLeaveTheFocus) {
 }
 
 TEST_F(Form1Layout, OnlyTheToolButtonsAndTheCalendarHaveTooltips) {
+    BuildPanels();
     QStringList withTips;
     for (QWidget* widget : form->findChildren<QWidget*>()) {
         if (!widget->toolTip().isEmpty()) {
@@ -519,22 +523,63 @@ TEST_F(Form1Layout, ShowingAPanelMovesNoFocusAndTheCalendarHasItAtLoad) {
     }
 }
 
+// A panel's controls are made at its first show, under their names, and take their places in
+// the focus chain, whatever order the panels are first shown in: the focus moves through them
+// in tab order from the window itself on, through the list's text field and entries with the
+// list, and ends at the calendar.
 TEST_F(Form1Layout, TabOrderFollowsThePanelsAndEndsAtTheCalendar) {
-    const QList<QWidget*> expected = {
-        form->Edit1,    form->Edit2,    form->Edit3,    form->Edit4,    form->Button1,
-        form->Button3,  form->Button4,  form->Edit5,    form->Button7,  form->Button9,
-        form->Button10, form->Button11, form->Button12, form->Button13, form->Edit6,
-        form->Edit7,    form->Edit8,    form->Edit9,    form->Button2,  form->Memo1,
-        form->Button8,  form->Calendar1};
-    QList<QWidget*> chain;
-    QWidget* at = form->Edit1;
-    do {
-        if (expected.contains(at) && !chain.contains(at)) {
-            chain << at;
+    for (const char* panel : {"Panel5", "Panel3", "Panel6", "GroupBox1", "panel1"}) {
+        SCOPED_TRACE(panel);
+        EXPECT_TRUE(Widget(panel)->children().isEmpty());
+        Widget(panel)->show();
+        QApplication::processEvents();
+        EXPECT_FALSE(Widget(panel)->children().isEmpty());
+        for (const TControlRow& row : Form1Controls()) {
+            if (std::string_view(row.parent) == panel) {
+                ASSERT_NE(Widget(row.name), nullptr) << row.name;
+                EXPECT_EQ(Widget(row.name)->parentWidget(), Widget(panel)) << row.name;
+                EXPECT_EQ(Widget(row.name)->isVisible(), row.visible) << row.name;
+            }
         }
-        at = at->nextInFocusChain();
-    } while (at != form->Edit1);
-    EXPECT_EQ(chain, expected);
+    }
+    auto name = [](const QWidget* control) {
+        return control->objectName().isEmpty() ? control->parentWidget()->objectName() + "/" +
+                                                     control->metaObject()->className()
+                                               : control->objectName();
+    };
+    QStringList chain;
+    for (QWidget* at = form->nextInFocusChain(); at != form.get(); at = at->nextInFocusChain()) {
+        if (at->focusPolicy() != Qt::NoFocus) {
+            chain << name(at);
+        }
+    }
+    const QStringList expected = {"Edit1",
+                                  "Edit2",
+                                  "Edit3",
+                                  "Edit4",
+                                  "Button1",
+                                  "Button3",
+                                  "Button4",
+                                  "Edit5",
+                                  "Button7",
+                                  "Button9",
+                                  "Button10",
+                                  "Button11",
+                                  "Button12",
+                                  "Button13",
+                                  "ComboBox1",
+                                  "ComboBox1/QLineEdit",
+                                  "ComboBox1/QListWidget",
+                                  "Edit6",
+                                  "Edit7",
+                                  "Edit8",
+                                  "Edit9",
+                                  "Button2",
+                                  "Memo1",
+                                  "Button8",
+                                  "Calendar1",
+                                  "MediaPlayer1"};
+    EXPECT_EQ(chain.join(' ').toStdString(), expected.join(' ').toStdString());
 }
 
 TEST_F(Form1Layout, StatusBarPanelsAndTheirContent) {

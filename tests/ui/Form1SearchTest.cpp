@@ -80,7 +80,7 @@ TEST_F(Form1Search, AListingOfManyPersonsPaintsTheListOnce) {
         persons.push_back({"Nume" + std::to_string(i), "P", "07", "m"});
     }
     WritePersons(m_folder, persons);
-    QWidget* list = form->ComboBox1->listWidget()->viewport();
+    // The first listing also builds the results panel.
     for (int listing = 0; listing < 2; ++listing) {
         SCOPED_TRACE("listing " + std::to_string(listing + 1));
         QApplication::processEvents();
@@ -90,6 +90,7 @@ TEST_F(Form1Search, AListingOfManyPersonsPaintsTheListOnce) {
             QApplication::processEvents();
             QTest::qWait(10);
         }
+        const QWidget* list = form->ComboBox1->listWidget()->viewport();
         EXPECT_EQ(form->ComboBox1->Count(), 500);
         EXPECT_EQ(watch.CountFor(list), 1);
         EXPECT_TRUE(form->ComboBox1->listWidget()->verticalScrollBar()->isVisible());
@@ -112,6 +113,7 @@ TEST_F(Form1Search, EachPromptArmsTheBoxWithItsOwnOkButton) {
         {"Prefix1", "Dati prefixul: ", "Button13"},
     };
     form->Calendar1->setFocus();
+    form->BuildPanel(form->GroupBox1);
     for (const Row& row : rows) {
         form->Edit5->setText("left over");
         Trigger(form.get(), row.item);
@@ -300,6 +302,7 @@ TEST_F(Form1Search, LongValuesAreShownFromTheirStart) {
          "constantin.gheorghe@xy.ro"},
     };
     WritePersons(m_folder, persons);
+    form->BuildPanel(form->Panel5);
     QLineEdit* const boxes[] = {form->Edit6, form->Edit7, form->Edit8, form->Edit9};
     auto expectShownFromTheStart = [&](const char* when, const PersonFields& person) {
         for (std::size_t f = 0; f < person.size(); ++f) {

@@ -16,6 +16,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QTest>
 #include <filesystem>
 #include <stdexcept>
@@ -26,6 +27,7 @@
 #include "ui/ColorChooser.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Unit1.h"
+#include "ui/controls/BevelPanel.h"
 #include "ui/controls/ColorDialog.h"
 
 struct RecordedBox {
@@ -174,6 +176,15 @@ class FormWithStandIns {
             QApplication::processEvents(QEventLoop::AllEvents, 10);
         }
         return form->StartedUp();
+    }
+
+    // Builds every panel hidden at load, as its first show would, so that a test can reach each
+    // control of the window while the panels stay hidden.
+    void BuildPanels() {
+        for (QWidget* panel : std::initializer_list<QWidget*>{
+                 form->panel1, form->Panel3, form->GroupBox1, form->Panel5, form->Panel6}) {
+            form->BuildPanel(panel);
+        }
     }
 
     TempFolder m_folder;
