@@ -113,14 +113,13 @@ int RunExport(const ExportRequest& request, const QString& output, CompanionStre
     }
     WarnAboutShortFiles(table, files, io.err);
 
-    // The writers read the stored bytes where the table holds them and turn them into UTF-8
-    // as they write: no copy and no allocation per field.
-    std::vector<ExportedPerson> persons;
-    persons.reserve(table.PersonCount());
-    for (std::size_t k = 1; k <= table.PersonCount(); ++k) {
-        const TPersonRecord& p = table.Slot(k);
-        persons.push_back({p.Nume.View(), p.Prenume.View(), p.Numar.View(), p.Mail.View()});
-    }
+    // The writers read the stored bytes where the table holds them, one person at a time, and
+    // turn them into UTF-8 as they write: no copy and no allocation per person or field.
+    const PersonSource persons{
+        table.PersonCount(), &table, [](const void* stored, std::size_t i) {
+            const TPersonRecord& p = static_cast<const PersonTable*>(stored)->Slot(i + 1);
+            return ExportedPerson{p.Nume.View(), p.Prenume.View(), p.Numar.View(), p.Mail.View()};
+        }};
     // The file goes out in parts as it is written, so that it is never held whole.
     const auto writeTo = [&](const OutputSink& sink) {
         if (request.format == TransferFormat::Csv) {

@@ -153,11 +153,12 @@ void WriteCard(FoldedLines& lines, const ExportedPerson& person, Version version
 
 namespace VCardWriter {
 
-void Write(const std::vector<ExportedPerson>& persons, Version version, FieldEncoding encoding,
+void Write(const PersonSource& persons, Version version, FieldEncoding encoding,
            const OutputSink& sink) {
     const FieldBytes& bytes = FieldBytes::For(encoding);
     ChunkedOutput out(sink);
-    for (const ExportedPerson& person : persons) {
+    for (std::size_t i = 0; i < persons.count; ++i) {
+        const ExportedPerson person = persons.at(persons.context, i);
         char* const room = out.Room(LongestCard(person, bytes));
         if (LinesFit(person, version)) {
             if (char* const end = WritePlainCard(room, person, version)) {
@@ -170,6 +171,11 @@ void Write(const std::vector<ExportedPerson>& persons, Version version, FieldEnc
         out.Took(lines.At());
     }
     out.Finish();
+}
+
+void Write(const std::vector<ExportedPerson>& persons, Version version, FieldEncoding encoding,
+           const OutputSink& sink) {
+    Write(PersonSource::Of(persons), version, encoding, sink);
 }
 
 std::string Write(const std::vector<ExportedPerson>& persons, Version version,
