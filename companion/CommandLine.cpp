@@ -62,6 +62,7 @@ constexpr OptionRow kImportRows[kImportOptions] = {
 };
 
 constexpr std::size_t kMostOptions = kImportOptions;
+static_assert(kExportOptions <= kMostOptions);
 
 // What the words of a command said: for each option of its table whether it was given and its
 // value (the last one given, else its default), and the other words in their order.
