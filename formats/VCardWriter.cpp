@@ -86,6 +86,23 @@ bool LinesFit(const ExportedPerson& person, Version version) {
            std::string_view("EMAIL:").size() + mail <= fold;
 }
 
+// Fields no longer than a stored one, with which every line of a card fits before any escape,
+// whatever field the FN line shows: the usual case, told without adding up the lines.
+constexpr std::size_t kShortField = 25;
+static_assert(std::string_view("N:;;;;").size() + 2 * kShortField <= FoldedLines::kFoldOctets &&
+              kPhone4.size() + kShortField <= FoldedLines::kFoldOctets);
+
+bool ShortFields(const ExportedPerson& person) {
+    return person[kNume].size() <= kShortField && person[kPrenume].size() <= kShortField &&
+           person[kNumar].size() <= kShortField && person[kMail].size() <= kShortField;
+}
+
+// The most a card of plain fields whose lines fit can take: its two fixed lines, its four
+// content lines of at most 75 octets, their line ends and END.
+constexpr std::size_t kLongestPlainCard =
+    std::string_view("BEGIN:VCARD\r\nVERSION:4.0\r\n").size() + 4 * (FoldedLines::kFoldOctets + 2) +
+    std::string_view("END:VCARD\r\n").size();
+
 // The card of a person whose fields are all plain ASCII with nothing to escape and whose lines
 // fit, written straight into `at`: each field is checked as it is copied into its place, and
 // nothing counts columns. Answers where the card ends, or nullptr when a field is not plain;
@@ -159,14 +176,14 @@ void Write(const PersonSource& persons, Version version, FieldEncoding encoding,
     ChunkedOutput out(sink);
     for (std::size_t i = 0; i < persons.count; ++i) {
         const ExportedPerson person = persons.at(persons.context, i);
-        char* const room = out.Room(LongestCard(person, bytes));
-        if (LinesFit(person, version)) {
-            if (char* const end = WritePlainCard(room, person, version)) {
+        if (ShortFields(person) || LinesFit(person, version)) {
+            if (char* const end = WritePlainCard(out.Room(kLongestPlainCard), person, version)) {
                 out.Took(end);
                 continue;
             }
         }
-        FoldedLines lines(room, bytes);
+        // What the plain way wrote was not taken, and is written over.
+        FoldedLines lines(out.Room(LongestCard(person, bytes)), bytes);
         WriteCard(lines, person, version);
         out.Took(lines.At());
     }
