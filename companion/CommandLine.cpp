@@ -2,6 +2,9 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <array>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -19,58 +22,172 @@ CommandLine Help() {
     return line;
 }
 
-// The options of import and check, which share them all.
-struct ImportOptionSet {
-    QCommandLineOption format{"format", "", "format", "auto"};
-    QCommandLineOption dryRun{"dry-run"};
-    QCommandLineOption truncate{"truncate"};
-    QCommandLineOption nearest{"nearest"};
-    QCommandLineOption allowDuplicates{"allow-duplicates"};
-    QCommandLineOption allowEmptyNames{"allow-empty-names"};
-    QCommandLineOption help{{"h", "help"}};
+// One option of a command: its names (a second one, when given, is the long name), whether it
+// takes a value, and the value it has when it is not given.
+struct OptionRow {
+    const char* name;
+    const char* otherName;
+    bool takesValue;
+    const char* defaultValue;
+};
 
-    void AddTo(QCommandLineParser& parser) const {
-        parser.addOptions(
-            {format, dryRun, truncate, nearest, allowDuplicates, allowEmptyNames, help});
-    }
+// The options of export, in the order the fields of OptionWords follow.
+enum ExportOption { kExportFormat, kExportVcard, kExportOutput, kExportHelp, kExportOptions };
+constexpr OptionRow kExportRows[kExportOptions] = {
+    {"format", nullptr, true, "vcard"},
+    {"vcard", nullptr, true, "3.0"},
+    {"o", "output", true, ""},
+    {"h", "help", false, ""},
+};
+
+// The options of import and check, which share them all.
+enum ImportOption {
+    kImportFormat,
+    kImportDryRun,
+    kImportTruncate,
+    kImportNearest,
+    kImportAllowDuplicates,
+    kImportAllowEmptyNames,
+    kImportHelp,
+    kImportOptions
+};
+constexpr OptionRow kImportRows[kImportOptions] = {
+    {"format", nullptr, true, "auto"},
+    {"dry-run", nullptr, false, ""},
+    {"truncate", nullptr, false, ""},
+    {"nearest", nullptr, false, ""},
+    {"allow-duplicates", nullptr, false, ""},
+    {"allow-empty-names", nullptr, false, ""},
+    {"h", "help", false, ""},
+};
+
+constexpr std::size_t kMostOptions = kImportOptions;
+static_assert(kExportOptions <= kMostOptions);
+
+// What the words of a command said: for each option of its table whether it was given and its
+// value (the last one given, else its default), and the other words in their order.
+struct OptionWords {
+    std::array<bool, kMostOptions> set{};
+    std::array<QString, kMostOptions> value;
+    QStringList positional;
 };
 
 // The parser gives no error texts of its own here, so that every message is in one language.
-bool ParseWords(QCommandLineParser& parser, const QString& command, const QStringList& words,
-                QString& error) {
-    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
-    if (parser.parse(QStringList{command} + words)) {
-        return true;
+bool ParseWithQt(std::span<const OptionRow> rows, const QString& command, const QStringList& words,
+                 OptionWords& found, QString& error) {
+    QCommandLineParser parser;
+    std::vector<QCommandLineOption> options;
+    options.reserve(rows.size());
+    for (const OptionRow& row : rows) {
+        QStringList names{QString::fromLatin1(row.name)};
+        if (row.otherName != nullptr) {
+            names.append(QString::fromLatin1(row.otherName));
+        }
+        options.push_back(row.takesValue
+                              ? QCommandLineOption(names, QString(), QStringLiteral("value"),
+                                                   QString::fromLatin1(row.defaultValue))
+                              : QCommandLineOption(names));
+        parser.addOption(options.back());
     }
-    const QStringList unknown = parser.unknownOptionNames();
-    error = !unknown.isEmpty()
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    if (!parser.parse(QStringList{command} + words)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        error =
+            !unknown.isEmpty()
                 ? QStringLiteral("optiune necunoscuta pentru %1: %2").arg(command, unknown.first())
                 : QStringLiteral("%1: %2").arg(command, parser.errorText());
-    return false;
+        return false;
+    }
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        found.set[k] = parser.isSet(options[k]);
+        found.value[k] = parser.value(options[k]);
+    }
+    found.positional = parser.positionalArguments();
+    return true;
 }
 
-CommandLine ParseExport(const QStringList& words) {
-    QCommandLineParser parser;
-    const QCommandLineOption format{"format", "", "format", "vcard"};
-    const QCommandLineOption vcard{"vcard", "", "version", "3.0"};
-    const QCommandLineOption output{{"o", "output"}, "", "file"};
-    const QCommandLineOption help{{"h", "help"}};
-    parser.addOptions({format, vcard, output, help});
+// The option of the table that `name` names, or -1.
+int RowNamed(std::span<const OptionRow> rows, QStringView name) {
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const OptionRow& row = rows[k];
+        if (name == QLatin1StringView(row.name) ||
+            (row.otherName != nullptr && name == QLatin1StringView(row.otherName))) {
+            return static_cast<int>(k);
+        }
+    }
+    return -1;
+}
+
+// The words of a usual command line read without building a parser: each one an option of the
+// table by its whole name (--name, or -x for a one-letter one), the value of the option before
+// it, or a file. A value or a file is not empty and does not start with '-'. For such words
+// QCommandLineParser finds just this; for any other (--name=value, -ab, --, -, an unknown
+// option, a missing value) this answers false and the parser reads them, errors included.
+bool ParsePlainWords(std::span<const OptionRow> rows, const QStringList& words,
+                     OptionWords& found) {
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        found.value[k] = QString::fromLatin1(rows[k].defaultValue);
+    }
+    const auto isPlainWord = [](const QString& word) {
+        return !word.isEmpty() && !word.startsWith(u'-');
+    };
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString& word = words[i];
+        if (isPlainWord(word)) {
+            found.positional.append(word);
+            continue;
+        }
+        const QStringView view(word);
+        const bool isLong = view.startsWith(u"--") && view.size() > 3;
+        const bool isShort = !view.startsWith(u"--") && view.size() == 2;
+        if (!isLong && !isShort) {
+            return false;
+        }
+        const int row = RowNamed(rows, view.sliced(isLong ? 2 : 1));
+        if (row < 0) {
+            return false;
+        }
+        found.set[row] = true;
+        if (rows[row].takesValue) {
+            if (i + 1 >= words.size() || !isPlainWord(words[i + 1])) {
+                return false;
+            }
+            found.value[row] = words[++i];
+        }
+    }
+    return true;
+}
+
+// The words read the short way when they allow it, else by QCommandLineParser.
+bool ParseWords(std::span<const OptionRow> rows, const QString& command, const QStringList& words,
+                bool shortWay, OptionWords& found, QString& error) {
+    if (shortWay) {
+        OptionWords plain;
+        if (ParsePlainWords(rows, words, plain)) {
+            found = std::move(plain);
+            return true;
+        }
+    }
+    return ParseWithQt(rows, command, words, found, error);
+}
+
+CommandLine ParseExport(const QStringList& words, bool shortWay) {
+    OptionWords found;
     QString error;
-    if (!ParseWords(parser, QStringLiteral("export"), words, error)) {
+    if (!ParseWords(kExportRows, QStringLiteral("export"), words, shortWay, found, error)) {
         return Usage(error);
     }
-    if (parser.isSet(help)) {
+    if (found.set[kExportHelp]) {
         return Help();
     }
-    if (!parser.positionalArguments().isEmpty()) {
+    if (!found.positional.isEmpty()) {
         return Usage(QStringLiteral("export nu primeste un fisier ca argument (%1); foloseste -o")
-                         .arg(parser.positionalArguments().first()));
+                         .arg(found.positional.first()));
     }
     CommandLine line;
     line.kind = CommandLine::Kind::Export;
     ExportRequest& request = line.exportRequest;
-    const QString formatName = parser.value(format);
+    const QString& formatName = found.value[kExportFormat];
     if (formatName == QStringLiteral("vcard")) {
         request.format = TransferFormat::VCard;
     } else if (formatName == QStringLiteral("csv")) {
@@ -78,7 +195,7 @@ CommandLine ParseExport(const QStringList& words) {
     } else {
         return Usage(QStringLiteral("--format este vcard sau csv, nu %1").arg(formatName));
     }
-    const QString versionName = parser.value(vcard);
+    const QString& versionName = found.value[kExportVcard];
     if (versionName == QStringLiteral("3.0")) {
         request.version = VCardWriter::Version::V3;
     } else if (versionName == QStringLiteral("4.0")) {
@@ -86,25 +203,23 @@ CommandLine ParseExport(const QStringList& words) {
     } else {
         return Usage(QStringLiteral("--vcard este 3.0 sau 4.0, nu %1").arg(versionName));
     }
-    if (parser.isSet(output) && parser.value(output).isEmpty()) {
+    if (found.set[kExportOutput] && found.value[kExportOutput].isEmpty()) {
         return Usage(QStringLiteral("-o cere numele unui fisier"));
     }
-    request.output = parser.value(output);
+    request.output = found.value[kExportOutput];
     return line;
 }
 
-CommandLine ParseImport(const QString& command, const QStringList& words) {
-    QCommandLineParser parser;
-    const ImportOptionSet options;
-    options.AddTo(parser);
+CommandLine ParseImport(const QString& command, const QStringList& words, bool shortWay) {
+    OptionWords found;
     QString error;
-    if (!ParseWords(parser, command, words, error)) {
+    if (!ParseWords(kImportRows, command, words, shortWay, found, error)) {
         return Usage(error);
     }
-    if (parser.isSet(options.help)) {
+    if (found.set[kImportHelp]) {
         return Help();
     }
-    const QStringList files = parser.positionalArguments();
+    const QStringList& files = found.positional;
     if (files.size() != 1) {
         return Usage(
             files.isEmpty()
@@ -116,7 +231,7 @@ CommandLine ParseImport(const QString& command, const QStringList& words) {
     CommandLine line;
     line.kind = CommandLine::Kind::Import;
     ImportRequest& request = line.importRequest;
-    const QString formatName = parser.value(options.format);
+    const QString& formatName = found.value[kImportFormat];
     if (formatName == QStringLiteral("vcard")) {
         request.format = TransferFormat::VCard;
     } else if (formatName == QStringLiteral("csv")) {
@@ -124,18 +239,16 @@ CommandLine ParseImport(const QString& command, const QStringList& words) {
     } else if (formatName != QStringLiteral("auto")) {
         return Usage(QStringLiteral("--format este auto, vcard sau csv, nu %1").arg(formatName));
     }
-    request.dryRun = command == QStringLiteral("check") || parser.isSet(options.dryRun);
-    request.options.truncate = parser.isSet(options.truncate);
-    request.options.nearest = parser.isSet(options.nearest);
-    request.options.allowDuplicates = parser.isSet(options.allowDuplicates);
-    request.options.allowEmptyNames = parser.isSet(options.allowEmptyNames);
+    request.dryRun = command == QStringLiteral("check") || found.set[kImportDryRun];
+    request.options.truncate = found.set[kImportTruncate];
+    request.options.nearest = found.set[kImportNearest];
+    request.options.allowDuplicates = found.set[kImportAllowDuplicates];
+    request.options.allowEmptyNames = found.set[kImportAllowEmptyNames];
     request.file = files.first();
     return line;
 }
 
-}  // namespace
-
-CommandLine ParseCommandLine(const QStringList& arguments) {
+CommandLine ReadCommandLine(const QStringList& arguments, bool shortWay) {
     if (arguments.size() < 2) {
         return Usage(QStringLiteral("lipseste comanda (export, import sau check)"));
     }
@@ -152,12 +265,22 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         return line;
     }
     if (command == QStringLiteral("export")) {
-        return ParseExport(words);
+        return ParseExport(words, shortWay);
     }
     if (command == QStringLiteral("import") || command == QStringLiteral("check")) {
-        return ParseImport(command, words);
+        return ParseImport(command, words, shortWay);
     }
     return Usage(QStringLiteral("comanda necunoscuta: %1").arg(command));
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+    return ReadCommandLine(arguments, true);
+}
+
+CommandLine ParseCommandLineWithQt(const QStringList& arguments) {
+    return ReadCommandLine(arguments, false);
 }
 
 QString HelpText() {

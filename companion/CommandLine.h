@@ -1,7 +1,8 @@
 #pragma once
-// The companion's command line, read with QCommandLineParser: the command (export, import,
-// check), its options and its file. It only reads the words; running the command is the
-// caller's business. A word it cannot take is a usage error, with a message for the user.
+// The companion's command line, read with QCommandLineParser, or without building one for the
+// usual plain words: the command (export, import, check), its options and its file. It only reads
+// the words; running the command is the caller's business. A word it cannot take is a usage error,
+// with a message for the user.
 
 #include <QString>
 #include <QStringList>
@@ -34,6 +35,9 @@ struct CommandLine {
 
 // `arguments` as main receives them, the program's name first.
 CommandLine ParseCommandLine(const QStringList& arguments);
+
+// The same, every word read by QCommandLineParser: what ParseCommandLine must answer alike.
+CommandLine ParseCommandLineWithQt(const QStringList& arguments);
 
 // The whole --help text, naming every command and option.
 QString HelpText();

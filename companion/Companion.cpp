@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <istream>
 #include <iterator>
 #include <ostream>
@@ -112,14 +113,13 @@ int RunExport(const ExportRequest& request, const QString& output, CompanionStre
     }
     WarnAboutShortFiles(table, files, io.err);
 
-    // The writers read the stored bytes where the table holds them and turn them into UTF-8
-    // as they write: no copy and no allocation per field.
-    std::vector<ExportedPerson> persons;
-    persons.reserve(table.PersonCount());
-    for (std::size_t k = 1; k <= table.PersonCount(); ++k) {
-        const TPersonRecord& p = table.Slot(k);
-        persons.push_back({p.Nume.View(), p.Prenume.View(), p.Numar.View(), p.Mail.View()});
-    }
+    // The writers read the stored bytes where the table holds them, one person at a time, and
+    // turn them into UTF-8 as they write: no copy and no allocation per person or field.
+    const PersonSource persons{
+        table.PersonCount(), &table, [](const void* stored, std::size_t i) {
+            const TPersonRecord& p = static_cast<const PersonTable*>(stored)->Slot(i + 1);
+            return ExportedPerson{p.Nume.View(), p.Prenume.View(), p.Numar.View(), p.Mail.View()};
+        }};
     // The file goes out in parts as it is written, so that it is never held whole.
     const auto writeTo = [&](const OutputSink& sink) {
         if (request.format == TransferFormat::Csv) {
@@ -180,7 +180,14 @@ bool ReadInput(const QString& path, std::istream& in, QByteArray& bytes, QString
         error = file.errorString();
         return false;
     }
-    bytes = file.read(kMaxInputBytes + 1);
+    // A read of the most it may take would have Qt set that much memory aside first, so the file
+    // is read as long as it says it is; a file that holds more than it says (one that grows,
+    // a device, a pipe) is read on up to the same limit.
+    const qint64 expected = std::min<qint64>(std::max<qint64>(file.size(), 0), kMaxInputBytes) + 1;
+    bytes = file.read(expected);
+    if (bytes.size() == expected && expected <= kMaxInputBytes) {
+        bytes += file.read(kMaxInputBytes + 1 - bytes.size());
+    }
     if (bytes.size() > kMaxInputBytes) {
         error = QStringLiteral("fisierul are mai mult de %1 MiB").arg(kMaxInputBytes >> 20);
         return false;

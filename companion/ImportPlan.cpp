@@ -1,6 +1,8 @@
 #include "companion/ImportPlan.h"
 
-#include <set>
+#include <functional>
+#include <string_view>
+#include <unordered_set>
 
 #include "formats/StoredField.h"
 #include "store/PersonRecord.h"
@@ -21,13 +23,41 @@ bool AllEmpty(const TPersonFields& fields) {
     return true;
 }
 
+// The persons already taken, stored ones and earlier ones of the file, as pointers to their
+// fields with the fields' hash, worked out once, compared by the fields: equal in all four is
+// the same person. The pointers are into `stored` and into the plan's list, which has room for
+// every person from the start.
+struct SeenPerson {
+    const TPersonFields* fields;
+    std::size_t hash;
+
+    SeenPerson(const TPersonFields& of, std::size_t itsHash) : fields(&of), hash(itsHash) {}
+    explicit SeenPerson(const TPersonFields& of) : fields(&of), hash(0) {
+        for (const std::string& field : of) {
+            hash = hash * 31 + std::hash<std::string_view>()(field);
+        }
+    }
+    friend bool operator==(const SeenPerson& a, const SeenPerson& b) {
+        return a.hash == b.hash && *a.fields == *b.fields;
+    }
+};
+struct SeenHash {
+    std::size_t operator()(const SeenPerson& person) const { return person.hash; }
+};
+using SeenPersons = std::unordered_set<SeenPerson, SeenHash>;
+
 }  // namespace
 
 ImportPlan PlanImport(const std::vector<ImportedPerson>& persons,
                       const std::vector<TPersonFields>& stored, const ImportOptions& options,
                       const QString& fileName) {
     ImportPlan plan;
-    std::set<TPersonFields> seen(stored.begin(), stored.end());
+    plan.toAdd.reserve(persons.size());
+    SeenPersons seen;
+    seen.reserve(stored.size() + persons.size());
+    for (const TPersonFields& fields : stored) {
+        seen.insert(SeenPerson(fields));
+    }
     const StoredFieldRules rules{FieldWidth, options.nearest, options.truncate};
 
     for (std::size_t n = 1; n <= persons.size(); ++n) {
@@ -61,9 +91,8 @@ ImportPlan PlanImport(const std::vector<ImportedPerson>& persons,
         }
         // Duplicates go before the name and limit checks, so that importing a file again never
         // fails for persons it would not add.
-        // One look-up serves both the check and the insert below.
-        const auto place = seen.lower_bound(fields);
-        if (!options.allowDuplicates && place != seen.end() && *place == fields) {
+        const SeenPerson seenAs(fields);
+        if (!options.allowDuplicates && seen.contains(seenAs)) {
             ++plan.duplicates;
             continue;
         }
@@ -73,10 +102,10 @@ ImportPlan PlanImport(const std::vector<ImportedPerson>& persons,
                                                 "(--allow-empty-names o adauga asa)"));
             continue;
         }
-        seen.insert(place, fields);
         plan.leftOutPhones += person.leftOutPhones;
         plan.leftOutMails += person.leftOutMails;
         plan.toAdd.push_back(std::move(fields));
+        seen.insert(SeenPerson(plan.toAdd.back(), seenAs.hash));
     }
 
     plan.freePlaces = stored.size() < MaxPersons ? MaxPersons - stored.size() : 0;

@@ -84,15 +84,20 @@ char* WriteRow(char* at, const ExportedPerson& person, const FieldBytes& bytes) 
 
 namespace CsvWriter {
 
-void Write(const std::vector<ExportedPerson>& persons, FieldEncoding encoding,
-           const OutputSink& sink) {
+void Write(const PersonSource& persons, FieldEncoding encoding, const OutputSink& sink) {
     const FieldBytes& bytes = FieldBytes::For(encoding);
     ChunkedOutput out(sink);
     out.Took(Copy(out.Room(kHeader.size()), kHeader));
-    for (const ExportedPerson& person : persons) {
+    for (std::size_t i = 0; i < persons.count; ++i) {
+        const ExportedPerson person = persons.at(persons.context, i);
         out.Took(WriteRow(out.Room(LongestRow(person, bytes)), person, bytes));
     }
     out.Finish();
+}
+
+void Write(const std::vector<ExportedPerson>& persons, FieldEncoding encoding,
+           const OutputSink& sink) {
+    Write(PersonSource::Of(persons), encoding, sink);
 }
 
 std::string Write(const std::vector<ExportedPerson>& persons, FieldEncoding encoding) {

@@ -12,6 +12,7 @@
 namespace CsvWriter {
 
 // Hands the file to `sink` in consecutive parts, as it is written.
+void Write(const PersonSource& persons, FieldEncoding encoding, const OutputSink& sink);
 void Write(const std::vector<ExportedPerson>& persons, FieldEncoding encoding,
            const OutputSink& sink);
 

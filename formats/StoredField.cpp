@@ -98,13 +98,21 @@ char32_t WithCedilla(char32_t c) {
 
 namespace {
 
-bool IsPrintableAscii(const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() > 0x7E) {
-            return false;
-        }
+// Writes `text` into `bytes` one byte per character and answers whether every character was
+// printable ASCII, in one pass without a branch per character, which the compiler can do many
+// characters at a time. When it answers false, `bytes` holds nothing of use.
+bool CopyIfPrintableAscii(const QString& text, std::string& bytes) {
+    const char16_t* const from = reinterpret_cast<const char16_t*>(text.constData());
+    const std::size_t size = static_cast<std::size_t>(text.size());
+    bytes.resize(size);
+    char* const to = bytes.data();
+    bool outside = false;
+    for (std::size_t i = 0; i < size; ++i) {
+        const char16_t c = from[i];
+        outside |= static_cast<char16_t>(c - 0x20) > 0x7E - 0x20;
+        to[i] = static_cast<char>(c);
     }
-    return true;
+    return !outside;
 }
 
 // The code page's bytes of `text` in NFC, appended to `bytes`; what the code page cannot hold
@@ -144,13 +152,9 @@ StoredField ToStoredField(const QString& text, const StoredFieldRules& rules) {
     StoredField field;
     std::string bytes;
     bool changed = false;
-    if (IsPrintableAscii(text)) {
-        // Printable ASCII is already in NFC and the code page holds it byte for byte, as is.
-        bytes.resize(static_cast<std::size_t>(text.size()));
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            bytes[static_cast<std::size_t>(i)] = static_cast<char>(text[i].unicode());
-        }
-    } else {
+    // Printable ASCII is already in NFC and the code page holds it byte for byte, as is.
+    if (!CopyIfPrintableAscii(text, bytes)) {
+        bytes.clear();
         AppendCodePageBytes(text, rules, field, bytes, changed);
     }
     if (!field.problems.isEmpty()) {

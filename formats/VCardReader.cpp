@@ -3,10 +3,40 @@
 #include <QByteArray>
 #include <QStringDecoder>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
 namespace {
+
+// The blanks that QByteArrayView::trimmed takes off: tab, LF, VT, FF, CR and space. Trimmed
+// here in line, since most of what is trimmed has nothing to take off.
+bool IsBlankByte(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+QByteArrayView Trimmed(QByteArrayView bytes) {
+    const char* begin = bytes.data();
+    const char* end = begin + bytes.size();
+    while (begin != end && IsBlankByte(*begin)) {
+        ++begin;
+    }
+    while (end != begin && IsBlankByte(end[-1])) {
+        --end;
+    }
+    return QByteArrayView(begin, end - begin);
+}
+
+// Where `c` first stands in `bytes`, or -1: QByteArrayView::indexOf, without its way through
+// the library for the short views a card is made of.
+qsizetype IndexOf(QByteArrayView bytes, char c) {
+    if (bytes.isEmpty()) {
+        return -1;
+    }
+    const void* found = std::memchr(bytes.data(), c, static_cast<std::size_t>(bytes.size()));
+    return found == nullptr ? -1 : static_cast<const char*>(found) - bytes.data();
+}
 
 // One physical line, its line end taken off, with its number counted from 1.
 struct PhysicalLine {
@@ -19,7 +49,7 @@ std::vector<PhysicalLine> SplitLines(QByteArrayView bytes) {
     std::vector<PhysicalLine> lines;
     int number = 0;
     while (!bytes.isEmpty()) {
-        const qsizetype end = bytes.indexOf('\n');
+        const qsizetype end = IndexOf(bytes, '\n');
         QByteArrayView line = end < 0 ? bytes : bytes.first(end);
         while (line.endsWith('\r')) {
             line.chop(1);
@@ -31,7 +61,7 @@ std::vector<PhysicalLine> SplitLines(QByteArrayView bytes) {
 }
 
 bool IsBlank(QByteArrayView line) {
-    return line.trimmed().isEmpty();
+    return Trimmed(line).isEmpty();
 }
 
 bool StartsFolded(QByteArrayView line) {
@@ -52,14 +82,14 @@ void ForEachParam(QByteArrayView params, Each&& each) {
             quoted = params[end] == '"' ? !quoted : quoted;
             ++end;
         }
-        const QByteArrayView param = params.first(end).trimmed();
+        const QByteArrayView param = Trimmed(params.first(end));
         params = end < params.size() ? params.sliced(end + 1) : QByteArrayView();
         if (param.isEmpty()) {
             continue;
         }
-        const qsizetype equals = param.indexOf('=');
-        QByteArrayView key = equals < 0 ? QByteArrayView() : param.first(equals).trimmed();
-        QByteArrayView value = (equals < 0 ? param : param.sliced(equals + 1)).trimmed();
+        const qsizetype equals = IndexOf(param, '=');
+        QByteArrayView key = equals < 0 ? QByteArrayView() : Trimmed(param.first(equals));
+        QByteArrayView value = Trimmed(equals < 0 ? param : param.sliced(equals + 1));
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
             value = value.sliced(1, value.size() - 2);
         }
@@ -71,8 +101,8 @@ void ForEachParam(QByteArrayView params, Each&& each) {
 template <typename Each>
 void ForEachPart(QByteArrayView value, Each&& each) {
     while (true) {
-        const qsizetype comma = value.indexOf(',');
-        each((comma < 0 ? value : value.first(comma)).trimmed());
+        const qsizetype comma = IndexOf(value, ',');
+        each(Trimmed(comma < 0 ? value : value.first(comma)));
         if (comma < 0) {
             return;
         }
@@ -173,9 +203,15 @@ struct Property {
     }
 };
 
+// Only the names that start with the same letter are compared, since most names are none of
+// them (VERSION, ADR, PHOTO).
 Name NameOf(QByteArrayView name) {
+    if (name.isEmpty()) {
+        return Name::Other;
+    }
+    const char first = name[0] >= 'a' && name[0] <= 'z' ? char(name[0] - 'a' + 'A') : name[0];
     for (const auto& [known, text] : kNames) {
-        if (Is(name, text)) {
+        if (text[0] == first && Is(name, text)) {
             return known;
         }
     }
@@ -195,24 +231,32 @@ QByteArrayView TextOf(Name name) {
 // property then keeps.
 std::optional<Property> ParseProperty(QByteArrayView line, int number,
                                       const QByteArray* unfolded = nullptr) {
-    bool quoted = false;
-    qsizetype colon = -1;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] == '"') {
-            quoted = !quoted;
-        } else if (line[i] == ':' && !quoted) {
-            colon = i;
-            break;
+    // The first colon ends the head, unless a quote before it opens a quoted parameter value:
+    // then the colons are counted out of the quotes, byte by byte.
+    qsizetype colon = IndexOf(line, ':');
+    if (colon >= 0 && IndexOf(line.first(colon), '"') >= 0) {
+        bool quoted = false;
+        colon = -1;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (line[i] == '"') {
+                quoted = !quoted;
+            } else if (line[i] == ':' && !quoted) {
+                colon = i;
+                break;
+            }
         }
     }
     if (colon < 0) {
         return std::nullopt;
     }
     const QByteArrayView head = line.first(colon);
-    const qsizetype semicolon = head.indexOf(';');
-    QByteArrayView name = (semicolon < 0 ? head : head.first(semicolon)).trimmed();
-    if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0) {
-        name = name.sliced(dot + 1);  // a grouped name: item1.TEL
+    const qsizetype semicolon = IndexOf(head, ';');
+    QByteArrayView name = Trimmed(semicolon < 0 ? head : head.first(semicolon));
+    for (qsizetype dot = name.size() - 1; dot >= 0; --dot) {
+        if (name[dot] == '.') {
+            name = name.sliced(dot + 1);  // a grouped name: item1.TEL
+            break;
+        }
     }
     const QByteArrayView params = semicolon < 0 ? QByteArrayView() : head.sliced(semicolon + 1);
     Property property;
@@ -312,13 +356,20 @@ std::array<QStringView, 2> FamilyAndGiven(QStringView text) {
     return parts;
 }
 
+// Eight bytes at a time, their high bits gathered, then the rest one by one.
 bool IsAscii(QByteArrayView bytes) {
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            return false;
-        }
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    std::uint64_t high = 0;
+    for (; end - at >= 8; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, at, sizeof word);
+        high |= word;
     }
-    return true;
+    for (; at != end; ++at) {
+        high |= static_cast<unsigned char>(*at);
+    }
+    return (high & 0x8080808080808080u) == 0;
 }
 
 // The properties of one card that give the person, as found.
@@ -328,6 +379,15 @@ struct Card {
     std::optional<Property> fn;
     std::vector<Property> phones;
     std::vector<Property> mails;
+
+    // Empties the card for the next one, keeping the room its lists have.
+    void Clear() {
+        beginLine = 0;
+        n.reset();
+        fn.reset();
+        phones.clear();
+        mails.clear();
+    }
 };
 
 class CardDecoder {
@@ -418,22 +478,69 @@ std::optional<Candidate> Choose(const std::vector<Candidate>& candidates, bool p
     return *chosen;
 }
 
+// The property's value as a phone or a mail, or nothing when it has none.
+std::optional<QString> ValueOf(const Property& property, CardDecoder& decoder, bool phone) {
+    const std::optional<QString> text = decoder.Text(property);
+    if (!text) {
+        return std::nullopt;
+    }
+    QString value = phone ? PhoneText(*text) : Unescape(*text);
+    if (value.isEmpty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 std::vector<Candidate> Candidates(const std::vector<Property>& properties, CardDecoder& decoder,
                                   bool phone) {
     std::vector<Candidate> candidates;
     for (const Property& property : properties) {
-        const std::optional<QString> text = decoder.Text(property);
-        if (!text) {
+        std::optional<QString> value = ValueOf(property, decoder, phone);
+        if (!value) {
             continue;
         }
-        QString value = phone ? PhoneText(*text) : Unescape(*text);
-        if (value.isEmpty()) {
-            continue;
-        }
-        candidates.push_back({std::move(value), property.line, property.PreferenceRank(),
+        candidates.push_back({std::move(*value), property.line, property.PreferenceRank(),
                               property.HasAnyType("cell", "mobile")});
     }
     return candidates;
+}
+
+// The phone or mail the card gives, as Choose picks it among the candidates; a card with only
+// one has nothing to choose from, so that one's preference and type are never read.
+std::optional<Candidate> Chosen(const std::vector<Property>& properties, CardDecoder& decoder,
+                                bool phone, int& leftOut) {
+    if (properties.size() == 1) {
+        std::optional<QString> value = ValueOf(properties.front(), decoder, phone);
+        if (!value) {
+            return std::nullopt;
+        }
+        return Candidate{std::move(*value), properties.front().line};
+    }
+    return Choose(Candidates(properties, decoder, phone), phone, leftOut);
+}
+
+// The family and the given name of an N property, or nothing when its value cannot be read.
+// The usual value, ASCII without parameters or escapes, is split as bytes, so that each name is
+// made once; any other is decoded whole first.
+std::optional<std::array<QString, 2>> NamesOf(const Property& n, CardDecoder& decoder) {
+    const QByteArrayView bytes = n.value;
+    if (n.encoding == Encoding::Text && n.params.isEmpty() && IsAscii(bytes) &&
+        IndexOf(bytes, '\\') < 0) {
+        const qsizetype first = IndexOf(bytes, ';');
+        if (first < 0) {
+            return std::array<QString, 2>{QString::fromLatin1(bytes), QString()};
+        }
+        const QByteArrayView rest = bytes.sliced(first + 1);
+        const qsizetype second = IndexOf(rest, ';');
+        return std::array<QString, 2>{QString::fromLatin1(bytes.first(first)),
+                                      QString::fromLatin1(second < 0 ? rest : rest.first(second))};
+    }
+    const std::optional<QString> text = decoder.Text(n);
+    if (!text) {
+        return std::nullopt;
+    }
+    const auto [familyPart, givenPart] = FamilyAndGiven(*text);
+    return std::array<QString, 2>{Unescape(familyPart), Unescape(givenPart)};
 }
 
 ImportedPerson PersonOf(const Card& card) {
@@ -441,10 +548,8 @@ ImportedPerson PersonOf(const Card& card) {
     person.line = card.beginLine;
     CardDecoder decoder(person);
 
-    const std::optional<Candidate> phone =
-        Choose(Candidates(card.phones, decoder, true), true, person.leftOutPhones);
-    const std::optional<Candidate> mail =
-        Choose(Candidates(card.mails, decoder, false), false, person.leftOutMails);
+    const std::optional<Candidate> phone = Chosen(card.phones, decoder, true, person.leftOutPhones);
+    const std::optional<Candidate> mail = Chosen(card.mails, decoder, false, person.leftOutMails);
     if (phone) {
         person.fields[kNumar] = {phone->text, phone->line};
     }
@@ -454,10 +559,8 @@ ImportedPerson PersonOf(const Card& card) {
 
     bool named = false;
     if (card.n) {
-        if (const std::optional<QString> text = decoder.Text(*card.n)) {
-            const auto [familyPart, givenPart] = FamilyAndGiven(*text);
-            const QString family = Unescape(familyPart);
-            const QString given = Unescape(givenPart);
+        if (const std::optional<std::array<QString, 2>> names = NamesOf(*card.n, decoder)) {
+            const auto& [family, given] = *names;
             if (!family.isEmpty() || !given.isEmpty()) {
                 person.fields[kNume] = {family, card.n->line};
                 person.fields[kPrenume] = {given, card.n->line};
@@ -483,8 +586,7 @@ ImportedPerson PersonOf(const Card& card) {
 }
 
 bool IsValue(const Property& property, Name name, QByteArrayView value) {
-    return property.name == name &&
-           property.value.trimmed().compare(value, Qt::CaseInsensitive) == 0;
+    return property.name == name && Is(Trimmed(property.value), value);
 }
 
 [[noreturn]] void Refuse(int line, const char* message) {
@@ -501,6 +603,7 @@ std::vector<ImportedPerson> Read(QByteArrayView bytes) {
 
     std::vector<ImportedPerson> persons;
     std::optional<Card> card;
+    Card finished;           // the last card read, whose lists the next one takes over
     int nested = 0;          // depth inside cards nested in the current one (2.1 AGENT)
     bool agentOpen = false;  // the last property was an AGENT whose card follows
     bool inBinary = false;   // inside a 2.1 base64 value, whose lines need not be indented
@@ -547,7 +650,8 @@ std::vector<ImportedPerson> Read(QByteArrayView bytes) {
 
         if (!card) {
             if (begins) {
-                card.emplace();
+                card.emplace(std::move(finished));
+                card->Clear();
                 card->beginLine = first.number;
                 agentOpen = false;
                 continue;
@@ -569,13 +673,14 @@ std::vector<ImportedPerson> Read(QByteArrayView bytes) {
         }
         if (ends) {
             persons.push_back(PersonOf(*card));
+            finished = std::move(*card);
             card.reset();
             continue;
         }
         if (property->name == Name::END) {
             Refuse(first.number, "END al altei cartele decat VCARD");
         }
-        agentOpen = property->name == Name::AGENT && property->value.trimmed().isEmpty();
+        agentOpen = property->name == Name::AGENT && Trimmed(property->value).isEmpty();
         inBinary = property->IsBinary();
         if (property->name == Name::N && !card->n) {
             card->n = std::move(*property);

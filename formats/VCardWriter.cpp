@@ -1,6 +1,7 @@
 #include "formats/VCardWriter.h"
 
 #include <array>
+#include <cstring>
 
 #include "formats/ChunkedOutput.h"
 #include "formats/FieldBytes.h"
@@ -55,6 +56,91 @@ void WriteFormattedName(FoldedLines& lines, const ExportedPerson& person, bool p
     }
 }
 
+// Fixed text, whose length is known where it is written, so that the copy is a few moves.
+char* Put(char* at, std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
+}
+
+// A field checked and copied at once; `plain` turns false for good when it is not plain.
+char* PutField(char* at, std::string_view field, bool& plain) {
+    plain = FieldBytes::CopyIfPlain(field, at) && plain;
+    return at + field.size();
+}
+
+// Whether every line of the person's card fits in 75 octets as its fields stand, before any
+// escape: then a card of plain fields needs no fold.
+bool LinesFit(const ExportedPerson& person, Version version) {
+    constexpr std::size_t fold = FoldedLines::kFoldOctets;
+    const std::size_t nume = person[kNume].size();
+    const std::size_t prenume = person[kPrenume].size();
+    const std::size_t numar = person[kNumar].size();
+    const std::size_t mail = person[kMail].size();
+    const std::size_t formatted = nume > 0 && prenume > 0 ? nume + 1 + prenume
+                                  : nume + prenume > 0    ? nume + prenume
+                                  : numar > 0             ? numar
+                                                          : mail;
+    const std::size_t phone = version == Version::V4 ? kPhone4.size() : kPhone3.size();
+    return std::string_view("N:;;;;").size() + nume + prenume <= fold &&
+           std::string_view("FN:").size() + formatted <= fold && phone + numar <= fold &&
+           std::string_view("EMAIL:").size() + mail <= fold;
+}
+
+// Fields no longer than a stored one, with which every line of a card fits before any escape,
+// whatever field the FN line shows: the usual case, told without adding up the lines.
+constexpr std::size_t kShortField = 25;
+static_assert(std::string_view("N:;;;;").size() + 2 * kShortField <= FoldedLines::kFoldOctets &&
+              kPhone4.size() + kShortField <= FoldedLines::kFoldOctets);
+
+bool ShortFields(const ExportedPerson& person) {
+    return person[kNume].size() <= kShortField && person[kPrenume].size() <= kShortField &&
+           person[kNumar].size() <= kShortField && person[kMail].size() <= kShortField;
+}
+
+// The most a card of plain fields whose lines fit can take: its two fixed lines, its four
+// content lines of at most 75 octets, their line ends and END.
+constexpr std::size_t kLongestPlainCard =
+    std::string_view("BEGIN:VCARD\r\nVERSION:4.0\r\n").size() + 4 * (FoldedLines::kFoldOctets + 2) +
+    std::string_view("END:VCARD\r\n").size();
+
+// The card of a person whose fields are all plain ASCII with nothing to escape and whose lines
+// fit, written straight into `at`: each field is checked as it is copied into its place, and
+// nothing counts columns. Answers where the card ends, or nullptr when a field is not plain;
+// what it wrote is then written over the longer way, which gives every other card its form.
+char* WritePlainCard(char* at, const ExportedPerson& person, Version version) {
+    const std::string_view nume = person[kNume];
+    const std::string_view prenume = person[kPrenume];
+    bool plain = true;
+    at = version == Version::V4 ? Put(at, "BEGIN:VCARD\r\nVERSION:4.0\r\nN:")
+                                : Put(at, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:");
+    at = PutField(at, nume, plain);
+    *at++ = ';';
+    at = PutField(at, prenume, plain);
+    at = Put(at, ";;;\r\nFN:");
+    // The names were checked on the N line; the phone or the mail are checked where they go.
+    if (!nume.empty() && !prenume.empty()) {
+        at = FieldBytes::Copy(at, prenume);
+        *at++ = ' ';
+        at = FieldBytes::Copy(at, nume);
+    } else if (!prenume.empty()) {
+        at = FieldBytes::Copy(at, prenume);
+    } else if (!nume.empty()) {
+        at = FieldBytes::Copy(at, nume);
+    } else {
+        at = PutField(at, person[kNumar].empty() ? person[kMail] : person[kNumar], plain);
+    }
+    at = Put(at, "\r\n");
+    if (!person[kNumar].empty()) {
+        at = version == Version::V4 ? Put(at, kPhone4) : Put(at, kPhone3);
+        at = Put(PutField(at, person[kNumar], plain), "\r\n");
+    }
+    if (!person[kMail].empty()) {
+        at = Put(PutField(Put(at, "EMAIL:"), person[kMail], plain), "\r\n");
+    }
+    at = Put(at, "END:VCARD\r\n");
+    return plain ? at : nullptr;
+}
+
 void WriteCard(FoldedLines& lines, const ExportedPerson& person, Version version) {
     lines.Lines(version == Version::V4 ? "BEGIN:VCARD\r\nVERSION:4.0\r\n"
                                        : "BEGIN:VCARD\r\nVERSION:3.0\r\n");
@@ -84,16 +170,29 @@ void WriteCard(FoldedLines& lines, const ExportedPerson& person, Version version
 
 namespace VCardWriter {
 
-void Write(const std::vector<ExportedPerson>& persons, Version version, FieldEncoding encoding,
+void Write(const PersonSource& persons, Version version, FieldEncoding encoding,
            const OutputSink& sink) {
     const FieldBytes& bytes = FieldBytes::For(encoding);
     ChunkedOutput out(sink);
-    for (const ExportedPerson& person : persons) {
+    for (std::size_t i = 0; i < persons.count; ++i) {
+        const ExportedPerson person = persons.at(persons.context, i);
+        if (ShortFields(person) || LinesFit(person, version)) {
+            if (char* const end = WritePlainCard(out.Room(kLongestPlainCard), person, version)) {
+                out.Took(end);
+                continue;
+            }
+        }
+        // What the plain way wrote was not taken, and is written over.
         FoldedLines lines(out.Room(LongestCard(person, bytes)), bytes);
         WriteCard(lines, person, version);
         out.Took(lines.At());
     }
     out.Finish();
+}
+
+void Write(const std::vector<ExportedPerson>& persons, Version version, FieldEncoding encoding,
+           const OutputSink& sink) {
+    Write(PersonSource::Of(persons), version, encoding, sink);
 }
 
 std::string Write(const std::vector<ExportedPerson>& persons, Version version,

@@ -14,6 +14,8 @@ namespace VCardWriter {
 enum class Version { V3, V4 };
 
 // Hands the file to `sink` in consecutive parts, as it is written.
+void Write(const PersonSource& persons, Version version, FieldEncoding encoding,
+           const OutputSink& sink);
 void Write(const std::vector<ExportedPerson>& persons, Version version, FieldEncoding encoding,
            const OutputSink& sink);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "companion/CommandLine.h"
 #include "companion/ExitCodes.h"
 #include "tests/companion/RunQuillo.h"
 #include "tests/support/PersonFiles.h"
@@ -64,6 +65,69 @@ TEST(CommandLineTest, TheHelpNamesEveryCommandAndOption) {
         EXPECT_NE(run.out.find(word), std::string::npos) << word;
     }
     EXPECT_EQ(RunQuillo({"--version"}).out, "quillo 1.0\n");
+}
+
+// What a command line was read as, every part of it, in words a failure can show.
+std::string Reading(const CommandLine& line) {
+    const ExportRequest& e = line.exportRequest;
+    const ImportRequest& i = line.importRequest;
+    return "kind " + std::to_string(static_cast<int>(line.kind)) + " text [" +
+           line.text.toStdString() + "] export " + std::to_string(static_cast<int>(e.format)) +
+           " " + std::to_string(static_cast<int>(e.version)) + " [" + e.output.toStdString() +
+           "] import " + (i.format ? std::to_string(static_cast<int>(*i.format)) : "none") + " " +
+           std::to_string(i.dryRun) + std::to_string(i.options.truncate) +
+           std::to_string(i.options.nearest) + std::to_string(i.options.allowDuplicates) +
+           std::to_string(i.options.allowEmptyNames) + " [" + i.file.toStdString() + "]";
+}
+
+// Plain words are read without QCommandLineParser; each line here must be read as the parser
+// reads it, whether it goes the short way or falls back to the parser.
+TEST(CommandLineTest, PlainWordsAreReadAsTheParserReadsThem) {
+    const std::vector<QStringList> kLines = {
+        {"export"},
+        {"export", "--format", "csv"},
+        {"export", "--format", "vcard", "--vcard", "4.0", "-o", "out.vcf"},
+        {"export", "--output", "a.vcf", "-o", "b.vcf"},
+        {"export", "--format", "csv", "--format", "vcard"},
+        {"export", "-h"},
+        {"export", "--help", "--format", "ldif"},
+        {"export", "out.vcf"},
+        {"export", "--format", "ldif"},
+        {"export", "--vcard", "2.1"},
+        {"export", "-o", "-"},
+        {"export", "-o", ""},
+        {"export", "-o"},
+        {"export", "--vcard", "--format", "csv"},
+        {"export", "--format=csv"},
+        {"export", "-oout.vcf"},
+        {"export", "--o", "out.vcf"},
+        {"export", "--", "out.vcf"},
+        {"export", "-x"},
+        {"export", "--dry-run"},
+        {"import", "a.vcf"},
+        {"import", "--dry-run", "--truncate", "--nearest", "--allow-duplicates",
+         "--allow-empty-names", "a.vcf"},
+        {"import", "a.csv", "--format", "csv"},
+        {"import", "--format", "vcard", "a.vcf", "--nearest"},
+        {"import", "-"},
+        {"import", ""},
+        {"import", "a.vcf", "b.vcf"},
+        {"import", "--truncate"},
+        {"import", "--format", "xml", "a.csv"},
+        {"import", "--format"},
+        {"import", "--vcard", "4.0", "a.vcf"},
+        {"import", "--dry-run=yes", "a.vcf"},
+        {"import", "-h", "a.vcf"},
+        {"import", "-dn", "a.vcf"},
+        {"check", "a.csv"},
+        {"check", "--format", "auto", "--allow-duplicates", "a.csv"},
+        {"check", "--", "-a.csv"},
+    };
+    for (const QStringList& words : kLines) {
+        const QStringList arguments = QStringList{"quillo"} + words;
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        EXPECT_EQ(Reading(ParseCommandLine(arguments)), Reading(ParseCommandLineWithQt(arguments)));
+    }
 }
 
 }  // namespace

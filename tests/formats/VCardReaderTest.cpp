@@ -126,6 +126,37 @@ TEST(VCardReaderTest, NamesTheLineOfEachField) {
     EXPECT_EQ(persons[0].fields[kNumar].line, 7);
 }
 
+// A plain ASCII N is split into its names as bytes; the same value behind a parameter is
+// decoded whole first. Both must find the same names, and the same person.
+TEST(VCardReaderTest, APlainNameIsSplitAsADecodedOneIs) {
+    const char* const kValues[] = {
+        "Pop;Ana;;;",
+        "Pop;Ana",
+        "Pop",
+        "Pop;",
+        ";Ana",
+        ";Ana;",
+        ";;",
+        "",
+        " Pop ; Ana ",
+        "a;b;c;d;e",
+        "Pop;;Ana",
+        "Pop,Jr.;Ana",
+        "Pop\\;Jr.;Ana",
+        "Pop\\,;Ana\\nMaria",
+        "\\\\;x",
+    };
+    for (const char* value : kValues) {
+        SCOPED_TRACE(value);
+        const std::string plain =
+            std::string("BEGIN:VCARD\r\nN:") + value + "\r\nTEL:07\r\nEND:VCARD\r\n";
+        const std::string decoded =
+            std::string("BEGIN:VCARD\r\nN;CHARSET=UTF-8:") + value + "\r\nTEL:07\r\nEND:VCARD\r\n";
+        EXPECT_EQ(TextOf(VCardReader::Read(QByteArray::fromStdString(plain))),
+                  TextOf(VCardReader::Read(QByteArray::fromStdString(decoded))));
+    }
+}
+
 struct BrokenCase {
     const char* name;
     std::string file;

@@ -185,4 +185,97 @@ TEST(WritersTest, AFileHandedOutInPartsHoldsEveryPersonInOrder) {
     EXPECT_EQ(joined, rowsAlone);
 }
 
+// The formats written out the long way for ASCII fields, one rule at a time: what a card or a
+// row must be, whichever way the writers take to it.
+std::string EscapedValue(std::string_view field) {
+    std::string value;
+    for (const char c : field) {
+        if (c == '\\' || c == ',' || c == ';') {
+            value += {'\\', c};
+        } else if (c == '\n') {
+            value += "\\n";
+        } else if (c != '\r') {
+            value += c;
+        }
+    }
+    return value;
+}
+
+std::string FoldedLine(const std::string& line) {
+    std::string folded = line.substr(0, 75);
+    for (std::size_t at = 75; at < line.size(); at += 74) {
+        folded += "\r\n " + line.substr(at, 74);
+    }
+    return folded + "\r\n";
+}
+
+std::string ExpectedCard(const ExportedPerson& p) {
+    const std::string nume = EscapedValue(p[kNume]);
+    const std::string prenume = EscapedValue(p[kPrenume]);
+    // Which field FN holds is told by the stored fields, before their escapes.
+    const std::string formatted = !p[kNume].empty() && !p[kPrenume].empty() ? prenume + " " + nume
+                                  : !p[kPrenume].empty()                    ? prenume
+                                  : !p[kNume].empty()                       ? nume
+                                  : !p[kNumar].empty() ? EscapedValue(p[kNumar])
+                                                       : EscapedValue(p[kMail]);
+    std::string card = "BEGIN:VCARD\r\nVERSION:3.0\r\n" +
+                       FoldedLine("N:" + nume + ";" + prenume + ";;;") +
+                       FoldedLine("FN:" + formatted);
+    if (!p[kNumar].empty()) {
+        card += FoldedLine("TEL;TYPE=cell:" + EscapedValue(p[kNumar]));
+    }
+    if (!p[kMail].empty()) {
+        card += FoldedLine("EMAIL:" + EscapedValue(p[kMail]));
+    }
+    return card + "END:VCARD\r\n";
+}
+
+std::string ExpectedCell(std::string_view field) {
+    if (field.find_first_of("\",;\r\n") == std::string_view::npos) {
+        return std::string(field);
+    }
+    std::string cell = "\"";
+    for (const char c : field) {
+        cell += c == '"' ? std::string("\"\"") : std::string(1, c);
+    }
+    return cell + "\"";
+}
+
+std::string ExpectedRow(const ExportedPerson& p) {
+    return ExpectedCell(p[kPrenume]) + "," + ExpectedCell(p[kNume]) + "," +
+           ExpectedCell(p[kNumar]) + "," + ExpectedCell(p[kMail]) + "\r\n";
+}
+
+// A card or a row of plain fields is written straight, any other the long way; either must be
+// the format's own. Fields of the lengths at which the plain test and the copies change their
+// pieces, with a byte to escape or quote at the start, inside or at the end, and names long
+// enough to fold, in every place of a person.
+TEST(WritersTest, PlainAndOtherFieldsAreWrittenAsTheFormatsSay) {
+    std::vector<std::string> values = {""};
+    for (const std::size_t length : {1, 3, 4, 7, 8, 15, 16, 17, 25, 32, 33, 40, 70}) {
+        std::string plain;
+        for (std::size_t i = 0; i < length; ++i) {
+            plain += static_cast<char>('a' + i % 26);
+        }
+        values.push_back(plain);
+        for (const char special : {',', ';', '\\', '"', '\n', '\r'}) {
+            for (const std::size_t at : {std::size_t{0}, length / 2, length - 1}) {
+                std::string field = plain;
+                field[at] = special;
+                values.push_back(field);
+            }
+        }
+    }
+    const std::string header = CsvWriter::Write({});
+    const std::size_t count = values.size();
+    for (std::size_t k = 0; k < count * count; ++k) {
+        // Each value in each field, paired with others that change as k goes on.
+        const ExportedPerson person = {values[k % count], values[k / count],
+                                       values[(k * 7) % count], values[(k * 13) % count]};
+        ASSERT_EQ(VCardWriter::Write({person}, VCardWriter::Version::V3), ExpectedCard(person))
+            << "person " << k;
+        ASSERT_EQ(CsvWriter::Write({person}), header + ExpectedRow(person)) << "person " << k;
+    }
+}
+
 }  // namespace
