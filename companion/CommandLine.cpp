@@ -3,6 +3,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <array>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -71,6 +72,17 @@ struct OptionWords {
     std::array<QString, kMostOptions> value;
     QStringList positional;
 };
+
+// The format an option's value names, or none.
+std::optional<TransferFormat> FormatNamed(const QString& name) {
+    if (name == QStringLiteral("vcard")) {
+        return TransferFormat::VCard;
+    }
+    if (name == QStringLiteral("csv")) {
+        return TransferFormat::Csv;
+    }
+    return std::nullopt;
+}
 
 // The parser gives no error texts of its own here, so that every message is in one language.
 bool ParseWithQt(std::span<const OptionRow> rows, const QString& command, const QStringList& words,
@@ -188,13 +200,11 @@ CommandLine ParseExport(const QStringList& words, bool shortWay) {
     line.kind = CommandLine::Kind::Export;
     ExportRequest& request = line.exportRequest;
     const QString& formatName = found.value[kExportFormat];
-    if (formatName == QStringLiteral("vcard")) {
-        request.format = TransferFormat::VCard;
-    } else if (formatName == QStringLiteral("csv")) {
-        request.format = TransferFormat::Csv;
-    } else {
+    const std::optional<TransferFormat> format = FormatNamed(formatName);
+    if (!format) {
         return Usage(QStringLiteral("--format este vcard sau csv, nu %1").arg(formatName));
     }
+    request.format = *format;
     const QString& versionName = found.value[kExportVcard];
     if (versionName == QStringLiteral("3.0")) {
         request.version = VCardWriter::Version::V3;
@@ -232,11 +242,8 @@ CommandLine ParseImport(const QString& command, const QStringList& words, bool s
     line.kind = CommandLine::Kind::Import;
     ImportRequest& request = line.importRequest;
     const QString& formatName = found.value[kImportFormat];
-    if (formatName == QStringLiteral("vcard")) {
-        request.format = TransferFormat::VCard;
-    } else if (formatName == QStringLiteral("csv")) {
-        request.format = TransferFormat::Csv;
-    } else if (formatName != QStringLiteral("auto")) {
+    request.format = FormatNamed(formatName);
+    if (!request.format && formatName != QStringLiteral("auto")) {
         return Usage(QStringLiteral("--format este auto, vcard sau csv, nu %1").arg(formatName));
     }
     request.dryRun = command == QStringLiteral("check") || found.set[kImportDryRun];

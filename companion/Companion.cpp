@@ -30,6 +30,9 @@ namespace {
 // Far beyond any address book a person keeps, photos included; it stops `import /dev/zero`.
 constexpr qint64 kMaxInputBytes = 256 * 1024 * 1024;
 
+// How the report of an import that adds nothing, for the file or its persons, ends.
+constexpr QLatin1StringView kRefused("Import refuzat, nimic nu a fost adaugat");
+
 void Say(std::ostream& err, const QString& line) {
     err << line.toStdString() << '\n';
 }
@@ -236,8 +239,7 @@ int RunImport(const ImportRequest& request, const QString& path, CompanionStream
     QString error;
     if (!ReadInput(path, io.in, bytes, error)) {
         Say(io.err, QStringLiteral("%1: fisierul nu poate fi citit: %2").arg(name, error));
-        Say(io.err, QStringLiteral("Import refuzat, nimic nu a fost adaugat: fisierul nu poate fi "
-                                   "citit."));
+        Say(io.err, QStringLiteral("%1: fisierul nu poate fi citit.").arg(kRefused));
         return kExitUnreadable;
     }
 
@@ -256,13 +258,15 @@ int RunImport(const ImportRequest& request, const QString& path, CompanionStream
                         .arg(name)
                         .arg(broken.Line())
                         .arg(QString::fromStdString(broken.what())));
-        Say(io.err, QStringLiteral("Import refuzat, nimic nu a fost adaugat: fisierul nu poate fi "
-                                   "citit."));
+        Say(io.err, QStringLiteral("%1: fisierul nu poate fi citit.").arg(kRefused));
         return kExitUnreadable;
     }
 
-    const char* failed =
-        request.dryRun ? "Verificare esuata" : "Import esuat, nimic nu a fost adaugat";
+    // A check ends the same whichever way it fails.
+    const QLatin1StringView checkFailed("Verificare esuata");
+    const QLatin1StringView failed =
+        request.dryRun ? checkFailed : QLatin1StringView("Import esuat, nimic nu a fost adaugat");
+    const QLatin1StringView refused = request.dryRun ? checkFailed : kRefused;
     try {
         PersonTable table(files);
         table.LoadDatabase();
@@ -275,10 +279,7 @@ int RunImport(const ImportRequest& request, const QString& path, CompanionStream
         }
         if (!plan.problems.isEmpty()) {
             Say(io.err, QStringLiteral("%1: %2.").arg(
-                            request.dryRun ? QStringLiteral("Verificare esuata")
-                                           : QStringLiteral("Import refuzat, nimic nu a "
-                                                            "fost adaugat"),
-                            Count(plan.problems.size(), "problema", "probleme")));
+                            refused, Count(plan.problems.size(), "problema", "probleme")));
             return kExitRefused;
         }
         if (!request.dryRun &&
@@ -290,14 +291,14 @@ int RunImport(const ImportRequest& request, const QString& path, CompanionStream
                             .arg(name)
                             .arg(plan.toAdd.size())
                             .arg(MaxPersons));
-            Say(io.err, QStringLiteral("Import refuzat, nimic nu a fost adaugat: 1 problema."));
+            Say(io.err, QStringLiteral("%1: 1 problema.").arg(kRefused));
             return kExitRefused;
         }
         Say(io.err, ImportSummary(plan, fromCodePage, request.dryRun));
         return kExitDone;
     } catch (const EInOutError& store) {
         Say(io.err,
-            QStringLiteral("%1: %2.").arg(QString::fromLatin1(failed), StoreFailure(store)));
+            QStringLiteral("%1: %2.").arg(failed, StoreFailure(store)));
         return kExitStoreError;
     }
 }

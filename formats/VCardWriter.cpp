@@ -86,17 +86,6 @@ bool LinesFit(const ExportedPerson& person, Version version) {
            std::string_view("EMAIL:").size() + mail <= fold;
 }
 
-// Fields no longer than a stored one, with which every line of a card fits before any escape,
-// whatever field the FN line shows: the usual case, told without adding up the lines.
-constexpr std::size_t kShortField = 25;
-static_assert(std::string_view("N:;;;;").size() + 2 * kShortField <= FoldedLines::kFoldOctets &&
-              kPhone4.size() + kShortField <= FoldedLines::kFoldOctets);
-
-bool ShortFields(const ExportedPerson& person) {
-    return person[kNume].size() <= kShortField && person[kPrenume].size() <= kShortField &&
-           person[kNumar].size() <= kShortField && person[kMail].size() <= kShortField;
-}
-
 // The most a card of plain fields whose lines fit can take: its two fixed lines, its four
 // content lines of at most 75 octets, their line ends and END.
 constexpr std::size_t kLongestPlainCard =
@@ -176,7 +165,7 @@ void Write(const PersonSource& persons, Version version, FieldEncoding encoding,
     ChunkedOutput out(sink);
     for (std::size_t i = 0; i < persons.count; ++i) {
         const ExportedPerson person = persons.at(persons.context, i);
-        if (ShortFields(person) || LinesFit(person, version)) {
+        if (LinesFit(person, version)) {
             if (char* const end = WritePlainCard(out.Room(kLongestPlainCard), person, version)) {
                 out.Took(end);
                 continue;

@@ -4,6 +4,8 @@
 // accepted must be storable: at most 25 bytes, no control character (CR, LF, Ctrl-Z, NUL...),
 // no '?' the text did not hold, and bytes that read back as the text that was accepted.
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -49,4 +51,24 @@ inline void CheckStorable(const std::vector<ImportedPerson>& persons, unsigned c
             }
         }
     }
+}
+
+// One fuzz input for a reader: its first byte chooses --nearest and --truncate, the rest is the
+// file. `read(file)` must refuse the file with an EFormatError that names a line, or return
+// persons whose every field passes the import's rules only as a storable field.
+template <typename Read>
+int FuzzReader(const std::uint8_t* data, std::size_t size, Read read) {
+    if (size == 0) {
+        return 0;
+    }
+    const QByteArrayView file(reinterpret_cast<const char*>(data) + 1,
+                              static_cast<qsizetype>(size - 1));
+    try {
+        CheckStorable(read(file), data[0]);
+    } catch (const EFormatError& error) {
+        if (error.Line() < 1) {
+            FailReaderCheck("a refusal names no line");
+        }
+    }
+    return 0;
 }

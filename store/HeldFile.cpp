@@ -63,6 +63,10 @@ int HeldFile::ReadAll(std::string& bytes) {
     }
 }
 
+int HeldFile::IsUnderItsName(bool& same) {
+    return m_fileSystem.SameFile(m_handle, m_path, same);
+}
+
 void HeldFile::KeepForPutBack(std::int64_t length, std::string tail) {
     m_keptLength = length;
     m_keptTail = std::move(tail);

@@ -28,6 +28,9 @@ class HeldFile {
     int Create();
     // The whole content, read from the first byte.
     int ReadAll(std::string& bytes);
+    // Whether the open file is still the one its path names: false once it has been removed
+    // or another file has taken its name.
+    int IsUnderItsName(bool& same);
 
     // How to put the file back: cut it to `length` bytes and write `tail` after them.
     void KeepForPutBack(std::int64_t length, std::string tail);

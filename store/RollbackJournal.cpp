@@ -65,27 +65,6 @@ class JournalReader {
     std::size_t m_pos = 0;
 };
 
-// Raises `code` unless it is 0, after releasing the journal.
-void CheckJournal(int code, FileSystem& fileSystem, int& handle) {
-    if (code != 0) {
-        fileSystem.Close(std::exchange(handle, -1));
-        throw EInOutError(code);
-    }
-}
-
-std::string ReadWhole(FileSystem& fileSystem, int handle, int& code) {
-    std::string bytes;
-    char block[16 * 1024];
-    for (;;) {
-        std::size_t got = 0;
-        code = fileSystem.Read(handle, block, sizeof block, got);
-        if (code != 0 || got == 0) {
-            return bytes;
-        }
-        bytes.append(block, got);
-    }
-}
-
 // Undoes each entry's change through the held handles: a file the change made is removed, any
 // other is cut back and its old tail written, then put on the disk.
 void Undo(FileSystem& fileSystem, TPersonHandles& files,
@@ -161,36 +140,28 @@ TPersonHandles PersonHandles(FileSystem& fileSystem) {
 }
 
 bool RollBackLeftover(FileSystem& fileSystem, TPersonHandles& files) {
-    int handle = -1;
-    std::int64_t size = 0;
-    const int opened = fileSystem.Open(kJournalFile, FileSystem::OpenMode::Append, handle, size);
+    // Held like a person file, so that it is released on every way out.
+    HeldFile journal(kJournalFile, fileSystem);
+    const int opened = journal.OpenExisting();
     if (opened == kErrorFileNotFound) {
         return false;
     }
     Check(opened);
     // Another copy may have rolled it back and removed it between our open and our lock.
     bool same = false;
-    CheckJournal(fileSystem.SameFile(handle, kJournalFile, same), fileSystem, handle);
+    Check(journal.IsUnderItsName(same));
     if (!same) {
-        fileSystem.Close(handle);
         return false;
     }
-    int code = 0;
-    const std::string bytes = ReadWhole(fileSystem, handle, code);
-    CheckJournal(code, fileSystem, handle);
+    std::string bytes;
+    Check(journal.ReadAll(bytes));
 
     // A torn journal was being written when the crash came: no person file had changed yet.
     if (const auto entries = DecodeJournal(bytes)) {
-        try {
-            Undo(fileSystem, files, *entries);
-        } catch (...) {
-            fileSystem.Close(handle);
-            throw;
-        }
+        Undo(fileSystem, files, *entries);
     }
-    CheckJournal(fileSystem.Remove(kJournalFile), fileSystem, handle);
-    CheckJournal(fileSystem.SyncFolder(FolderOf(kJournalFile)), fileSystem, handle);
-    fileSystem.Close(handle);
+    Check(fileSystem.Remove(kJournalFile));
+    Check(fileSystem.SyncFolder(FolderOf(kJournalFile)));
     return true;
 }
 

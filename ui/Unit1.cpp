@@ -293,7 +293,6 @@ void TForm1::Sterge1Click(QObject*) {
 }
 
 void TForm1::Button1Click(QObject*) {
-    BuildPanel(panel1);
     std::array<std::string, kFieldCount> fields;
     for (std::size_t field = 0; field < kFieldCount; ++field) {
         fields[field] = TextCodec::StoredText(AddBoxes[field]);
@@ -419,11 +418,9 @@ void TForm1::RunSearch(std::size_t row) {
     ComboBox1->Clear();
     GroupBox1->hide();
 
-    std::string input;
-    if (search.okButton != nullptr) {
-        BuildPanel(GroupBox1);
-        input = TextCodec::StoredText(Edit5);
-    }
+    // A search with a prompt is run from its Ok button, in the search box, so the box is built.
+    const std::string input =
+        search.okButton != nullptr ? TextCodec::StoredText(Edit5) : std::string();
     const std::uint16_t matches = m_results.Scan(m_persons, search.rule, search.field, input);
     // Each match goes on top of the list, so the last one in file order stands first. The
     // entries go in together, so that the list is drawn once, filled.
@@ -442,7 +439,6 @@ void TForm1::RunSearch(std::size_t row) {
 }
 
 void TForm1::combochange(QObject*) {
-    BuildPanel(Panel5);
     const auto slot = ResultTable::SlotForEntry(ComboBox1->Count(), ComboBox1->ItemIndex());
     if (!slot) {
         // The user's typing selected no entry: the boxes keep the person they show.
@@ -459,7 +455,6 @@ void TForm1::ShowResult(const TPersonRecord& person) {
 }
 
 void TForm1::Button2Click(QObject*) {
-    BuildPanel(Panel5);
     GroupBox1->hide();
     Panel5->hide();
     ComboBox1->SetText(QString());
