@@ -13,6 +13,10 @@ packages=(
   desktop-file-utils dpkg-dev file
   fonts-dejavu-core fonts-liberation
   locales-all
+  # the sync's password: QtKeychain, and libsecret that it loads for the Secret Service
+  qtkeychain-qt6-dev libsecret-1-0
+  # the sync's benchmark: vdirsyncer as the yardstick
+  vdirsyncer
 )
 
 missing=()
