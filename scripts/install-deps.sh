@@ -13,6 +13,7 @@ packages=(
   desktop-file-utils dpkg-dev file
   fonts-dejavu-core fonts-liberation
   locales-all
+  radicale xandikos  # the CardDAV servers the sync tests start on loopback
 )
 
 missing=()

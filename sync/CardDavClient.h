@@ -120,6 +120,10 @@ class CardDavClient {
     // Whether two hrefs name the same card: compared percent-decoded, as paths of `base`.
     static bool SameHref(const QUrl& base, const QString& a, const QString& b);
 
+    // Whether requests may go to `url`: https to any host, http only to this computer
+    // (127.0.0.0/8, ::1, localhost), where no one else can read the login on the way.
+    static bool TransportAllowed(const QUrl& url);
+
   private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
