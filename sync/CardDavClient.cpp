@@ -179,7 +179,7 @@ struct CardDavClient::Impl {
                 Fail(ECardDavError::Kind::Redirect, verb, url,
                      QStringLiteral("mai mult de %1 redirectionari").arg(limits.maxRedirects));
             }
-            const QUrl target = WithoutUserInfo(current.resolved(QUrl(answer.url)));
+            const QUrl target = WithoutUserInfo(current.resolved(answer.url));
             if (answer.url.isEmpty() || !target.isValid()) {
                 Fail(ECardDavError::Kind::Protocol, verb, current,
                      QStringLiteral("redirectionare fara adresa"));
@@ -271,10 +271,9 @@ struct CardDavClient::Impl {
         }
         answer.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         answer.etag = reply->rawHeader("ETag");
-        answer.url = url;
-        if (reply->hasRawHeader("Location") && answer.status >= 300 && answer.status < 400) {
-            answer.url = QUrl::fromEncoded(reply->rawHeader("Location"));
-        }
+        answer.url = answer.status >= 300 && answer.status < 400
+                         ? QUrl::fromEncoded(reply->rawHeader("Location"))
+                         : url;
         return answer;
     }
 
@@ -350,7 +349,7 @@ struct CardDavClient::Impl {
 
     // A sync-collection report. Nullopt when the server refuses it or the token: a server that
     // keeps no tokens, Radicale's 403 valid-sync-token for an expired or foreign one, Xandikos's
-    // 500 for one it does not know. A refused login stays an error.
+    // 500 for one it does not know. A refused login (401) stays an error.
     std::optional<CardListing> SyncCollection(const QUrl& collection, const QString& token) {
         CardListing listing;
         listing.full = token.isEmpty();
@@ -364,11 +363,9 @@ struct CardDavClient::Impl {
             if (answer.status == 401) {
                 Refuse("REPORT", answer);
             }
+            // Any other refusal (a 403 for another user's book too) is left to the full
+            // listing, whose PROPFIND then says what is wrong.
             if (answer.status != 207) {
-                if (answer.status == 403 && !from.isEmpty() &&
-                    !ReadErrorConditions(answer.body).contains(u"valid-sync-token")) {
-                    Refuse("REPORT", answer);
-                }
                 if (round > 0) {
                     Refuse("REPORT", answer);
                 }

@@ -41,17 +41,17 @@ class ECardDavError : public std::runtime_error {
 };
 
 struct CardDavLimits {
-    int requestTimeoutMs = 30'000;        // a whole request, however slowly its bytes come
-    qint64 maxCardBytes = 1 << 20;        // one card body
-    qint64 maxAnswerBytes = 64ll << 20;   // one answer
+    int requestTimeoutMs = 30'000;       // a whole request, however slowly its bytes come
+    qint64 maxCardBytes = 1 << 20;       // one card body
+    qint64 maxAnswerBytes = 64ll << 20;  // one answer
     int maxRedirects = 5;
-    int multigetBatch = 100;              // hrefs per addressbook-multiget
+    int multigetBatch = 100;  // hrefs per addressbook-multiget
 };
 
 struct CardDavAccount {
-    QUrl url;                    // where discovery starts, or the collection itself
-    QString user;                // empty: no Authorization header is ever sent
-    QString password;            // held in memory only; never logged or shown
+    QUrl url;                         // where discovery starts, or the collection itself
+    QString user;                     // empty: no Authorization header is ever sent
+    QString password;                 // held in memory only; never logged or shown
     QList<QSslCertificate> extraCas;  // trusted besides the system's
 };
 
