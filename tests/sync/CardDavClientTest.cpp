@@ -239,6 +239,33 @@ TEST(RadicaleLoginTest, AWrongOrMissingPasswordIsARefusedLogin) {
     }
 }
 
+// Certificates are checked: one nobody trusts is refused, a CA given by the user is trusted,
+// and a trusted certificate for another name is refused still.
+TEST(RadicaleTlsTest, OnlyATrustedCertificateForTheHostIsTaken) {
+    std::unique_ptr<DavServer> server = DavServer::StartRadicaleTls("ana", "pw");
+    if (!server) {
+        GTEST_SKIP() << "radicale or openssl is not installed";
+    }
+    const QUrl book = server->CollectionUrl();
+    QUrl otherName = book;
+    otherName.setHost("localhost");
+    struct Case {
+        const char* name;
+        QUrl url;
+        QList<QSslCertificate> extraCas;
+        const char* expected;
+    };
+    for (const Case& c :
+         {Case{"untrusted", book, {}, "Certificate"},
+          Case{"trusted_by_the_users_ca", book, server->Certificate(), "none"},
+          Case{"trusted_but_for_another_name", otherName, server->Certificate(), "Certificate"}}) {
+        CardDavClient client({c.url, "ana", "pw", c.extraCas});
+        std::string message;
+        EXPECT_EQ(ErrorKindOf([&] { client.List(c.url, {}); }, &message), c.expected)
+            << c.name << ": " << message;
+    }
+}
+
 // The hostile server's answers. A listing of one card, as a good server sends it.
 const QByteArray kListing =
     "<d:multistatus xmlns:d=\"DAV:\"><d:sync-token>t2</d:sync-token><d:response>"
