@@ -17,6 +17,7 @@ packages=(
   qtkeychain-qt6-dev libsecret-1-0
   # the sync's benchmark: vdirsyncer as the yardstick
   vdirsyncer
+  radicale xandikos  # the CardDAV servers the sync tests start on loopback
 )
 
 missing=()

@@ -12,7 +12,6 @@
 #include <csignal>
 #include <cstring>
 
-#include <QCoreApplication>
 #include <QProcessEnvironment>
 #include <atomic>
 #include <map>
@@ -296,10 +295,6 @@ TEST(PasswordTest, NoTerminalDeviceIsNoTerminal) {
 }
 
 TEST(PasswordTest, SecretServiceIsSkippedWithoutASessionBus) {
-    int argc = 1;
-    char name[] = "test_sync";
-    char* argv[] = {name, nullptr};
-    QCoreApplication application(argc, argv);
     QProcessEnvironment environment;
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("/nonexistent"));
     SecretServiceKeychain keychain(environment);
