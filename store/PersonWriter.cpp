@@ -9,6 +9,7 @@
 #include "store/HeldFile.h"
 #include "store/InOutError.h"
 #include "store/LineFile.h"
+#include "store/PersonChange.h"
 #include "store/PersonTable.h"
 #include "store/RollbackJournal.h"
 
@@ -23,193 +24,6 @@ using FileOrder = std::array<std::size_t, kFileCount>;
 // Files grow surname first and shrink surname last, so that the surname file is never behind.
 constexpr FileOrder kSurnameFirst = {0, 1, 2, 3};
 constexpr FileOrder kSurnameLast = {3, 2, 1, 0};
-
-void Check(int code) {
-    if (code != 0) {
-        throw EInOutError(code);
-    }
-}
-
-// One change of the four person files, all or nothing. The files are held, locked against every
-// other opener, from before the first read until the change is final or put back. Before the
-// first byte of a person file changes, the journal says how to undo the change; its removal is
-// the point where the change becomes final. A failure before that puts back every file already
-// touched, the last touched first, through the handles it holds, and raises the failure; when
-// a file cannot be put back, the journal stays, so that the next command of the store rolls
-// the files back from it.
-class PersonChange {
-  public:
-    explicit PersonChange(FileSystem& fileSystem)
-        : m_fileSystem(fileSystem), m_files(PersonHandles(fileSystem)) {}
-    ~PersonChange() { CloseJournal(); }
-
-    PersonChange(const PersonChange&) = delete;
-    PersonChange& operator=(const PersonChange&) = delete;
-
-    HeldFile& operator[](std::size_t i) { return m_files[i]; }
-
-    // Holds the four files, then rolls back what a crash left behind. A file that is missing
-    // is an error unless `missingAllowed`; then it stays closed, for the change to make.
-    void Hold(bool missingAllowed) {
-        for (HeldFile& file : m_files) {
-            const int code = file.OpenExisting();
-            if (code != kErrorFileNotFound) {
-                Check(code);
-            }
-        }
-        // Even with a file missing the leftover goes: a crashed erase may have been about to
-        // make that file. A rollback removes a file its change made, missing again as before.
-        RollBackLeftover(m_fileSystem, m_files);
-        if (!missingAllowed) {
-            for (const HeldFile& file : m_files) {
-                if (!file.IsOpen()) {
-                    throw EInOutError(kErrorFileNotFound);
-                }
-            }
-        }
-    }
-
-    // Writes the journal and puts it on the disk, with its name in the folder. It is made only
-    // where none is, and locked before it has a byte: a recovering command takes the person
-    // files first, which this command holds, so it never finds the journal unlocked meanwhile.
-    // A failure leaves no journal that could undo anything: no person file has changed yet.
-    void WriteJournal(const std::vector<TJournalEntry>& entries) {
-        m_journalBytes = EncodeJournal(entries);
-        if (const int code = MakeJournal()) {
-            DropJournal();
-            throw EInOutError(code);
-        }
-    }
-
-    // Makes the missing file, which then counts as touched.
-    void Create(std::size_t i) {
-        Touch(i);
-        CheckChange(m_files[i].Create());
-    }
-
-    // Makes `change(file, index)` to each file in `order`, then puts each on the disk in the
-    // same order, and the folder too when a file was made. The journal undoes any mix of
-    // changed and unchanged files, so no file waits for the disk before the next one changes,
-    // and the disk can take several files' changes at once.
-    template <typename Change>
-    void Apply(const FileOrder& order, Change&& change) {
-        for (const std::size_t i : order) {
-            Touch(i);
-            CheckChange(change(m_files[i], i));
-        }
-        for (const std::size_t i : order) {
-            CheckChange(m_files[i].Sync());
-        }
-        if (std::any_of(m_files.begin(), m_files.end(),
-                        [](const HeldFile& file) { return file.IsCreated(); })) {
-            CheckChange(m_fileSystem.SyncFolder(FolderOf(kJournalFile)));
-        }
-    }
-
-    // The commit point: the journal's removal, on the disk. From there on the change is final,
-    // and a file that fails to close changes nothing of it.
-    void Commit() {
-        CheckChange(m_fileSystem.Remove(kJournalFile));
-        if (const int code = m_fileSystem.SyncFolder(FolderOf(kJournalFile))) {
-            // The removal might not last: a crash could bring the journal back, and with it a
-            // rollback of a change reported done. So the journal is made again and the change
-            // put back as after any failure. Where the disk will not even take the journal's
-            // bytes, the change stands: every person file holds it and is on the disk, and a
-            // torn journal left behind undoes nothing.
-            CloseJournal();
-            m_journalMade = false;
-            if (RemakeJournal()) {
-                PutBackAndRaise(code);
-            }
-        }
-        for (HeldFile& file : m_files) {
-            file.Settle();
-        }
-        CloseJournal();
-        for (HeldFile& file : m_files) {
-            file.Close();  // the change stands whatever a close answers
-        }
-    }
-
-  private:
-    void Touch(std::size_t i) {
-        if (std::find(m_touched.begin(), m_touched.end(), i) == m_touched.end()) {
-            m_touched.push_back(i);
-        }
-    }
-
-    void CheckChange(int code) {
-        if (code != 0) {
-            PutBackAndRaise(code);
-        }
-    }
-
-    [[noreturn]] void PutBackAndRaise(int code) {
-        bool putBack = true;
-        for (auto i = m_touched.rbegin(); i != m_touched.rend(); ++i) {
-            putBack = m_files[*i].PutBack() == 0 && putBack;
-        }
-        // With every file as it was, the journal has nothing left to undo; otherwise it stays
-        // for the next command. The failure being raised is the one the user sees.
-        if (putBack) {
-            DropJournal();
-        }
-        throw EInOutError(code);
-    }
-
-    // Makes the journal where none is, locked before it has a byte, writes it, and puts it and
-    // its name on the disk. Answers the first failure.
-    int MakeJournal() {
-        std::int64_t size = 0;
-        int handle = -1;
-        if (const int code =
-                m_fileSystem.Open(kJournalFile, FileSystem::OpenMode::CreateNew, handle, size)) {
-            return code;
-        }
-        m_journal = handle;
-        m_journalMade = true;
-        if (const int code =
-                m_fileSystem.Write(m_journal, m_journalBytes.data(), m_journalBytes.size())) {
-            return code;
-        }
-        m_journalWhole = true;
-        if (const int code = m_fileSystem.Sync(m_journal)) {
-            return code;
-        }
-        return m_fileSystem.SyncFolder(FolderOf(kJournalFile));
-    }
-
-    // Whether the journal is back whole, its bytes written even if not yet on the disk.
-    bool RemakeJournal() {
-        m_journalWhole = false;
-        MakeJournal();
-        if (!m_journalWhole) {
-            DropJournal();
-        }
-        return m_journalWhole;
-    }
-
-    void DropJournal() noexcept {
-        CloseJournal();
-        if (m_journalMade && m_fileSystem.Remove(kJournalFile) == 0) {
-            m_fileSystem.SyncFolder(FolderOf(kJournalFile));
-        }
-    }
-
-    void CloseJournal() noexcept {
-        if (m_journal >= 0) {
-            m_fileSystem.Close(std::exchange(m_journal, -1));
-        }
-    }
-
-    FileSystem& m_fileSystem;
-    TPersonHandles m_files;
-    std::vector<std::size_t> m_touched;
-    std::string m_journalBytes;
-    int m_journal = -1;
-    bool m_journalMade = false;   // this command made the journal under its name
-    bool m_journalWhole = false;  // all its bytes were written
-};
 
 // What a change writes to one person file: from `at` on, the file's bytes become `bytes`.
 struct FileChange {
@@ -301,7 +115,7 @@ TAddResult PersonWriter::AddMany(const std::vector<TPersonFields>& persons) {
     change.Hold(false);
     std::array<std::string, kFileCount> contents;
     for (std::size_t i = 0; i < kFileCount; ++i) {
-        Check(change[i].ReadAll(contents[i]));
+        RaiseIfFailed(change[i].ReadAll(contents[i]));
     }
 
     const std::size_t stored = CountLines(contents[kSurname]);
@@ -343,7 +157,7 @@ void PersonWriter::EraseAll() {
             continue;
         }
         std::string content;
-        Check(change[i].ReadAll(content));
+        RaiseIfFailed(change[i].ReadAll(content));
         undo.push_back({i, false, 0, content});
         change[i].KeepForPutBack(0, std::move(content));
     }
