@@ -62,8 +62,30 @@ constexpr OptionRow kImportRows[kImportOptions] = {
     {"h", "help", false, ""},
 };
 
+// The options of sync.
+enum SyncOption {
+    kSyncUrl,
+    kSyncUser,
+    kSyncPasswordCommand,
+    kSyncCaFile,
+    kSyncDryRun,
+    kSyncForceDelete,
+    kSyncHelp,
+    kSyncOptions
+};
+constexpr OptionRow kSyncRows[kSyncOptions] = {
+    {"url", nullptr, true, ""},
+    {"user", nullptr, true, ""},
+    {"password-command", nullptr, true, ""},
+    {"ca-file", nullptr, true, ""},
+    {"dry-run", nullptr, false, ""},
+    {"force-delete", nullptr, false, ""},
+    {"h", "help", false, ""},
+};
+
 constexpr std::size_t kMostOptions = kImportOptions;
 static_assert(kExportOptions <= kMostOptions);
+static_assert(kSyncOptions <= kMostOptions);
 
 // What the words of a command said: for each option of its table whether it was given and its
 // value (the last one given, else its default), and the other words in their order.
@@ -255,9 +277,38 @@ CommandLine ParseImport(const QString& command, const QStringList& words, bool s
     return line;
 }
 
+CommandLine ParseSync(const QStringList& words, bool shortWay) {
+    OptionWords found;
+    QString error;
+    if (!ParseWords(kSyncRows, QStringLiteral("sync"), words, shortWay, found, error)) {
+        return Usage(error);
+    }
+    if (found.set[kSyncHelp]) {
+        return Help();
+    }
+    if (!found.positional.isEmpty()) {
+        return Usage(
+            QStringLiteral("sync nu primeste argumente (%1)").arg(found.positional.first()));
+    }
+    CommandLine line;
+    line.kind = CommandLine::Kind::Sync;
+    SyncRequest& request = line.syncRequest;
+    // An option given replaces the saved value, an empty one too (--ca-file '' drops a CA file).
+    const auto given = [&found](SyncOption option) -> std::optional<QString> {
+        return found.set[option] ? std::optional<QString>(found.value[option]) : std::nullopt;
+    };
+    request.account.url = given(kSyncUrl);
+    request.account.user = given(kSyncUser);
+    request.account.passwordCommand = given(kSyncPasswordCommand);
+    request.account.caFile = given(kSyncCaFile);
+    request.dryRun = found.set[kSyncDryRun];
+    request.forceDelete = found.set[kSyncForceDelete];
+    return line;
+}
+
 CommandLine ReadCommandLine(const QStringList& arguments, bool shortWay) {
     if (arguments.size() < 2) {
-        return Usage(QStringLiteral("lipseste comanda (export, import sau check)"));
+        return Usage(QStringLiteral("lipseste comanda (export, import, check sau sync)"));
     }
     const QString command = arguments[1];
     const QStringList words = arguments.mid(2);
@@ -276,6 +327,9 @@ CommandLine ReadCommandLine(const QStringList& arguments, bool shortWay) {
     }
     if (command == QStringLiteral("import") || command == QStringLiteral("check")) {
         return ParseImport(command, words, shortWay);
+    }
+    if (command == QStringLiteral("sync")) {
+        return ParseSync(words, shortWay);
     }
     return Usage(QStringLiteral("comanda necunoscuta: %1").arg(command));
 }
@@ -297,6 +351,8 @@ QString HelpText() {
   quillo import [--format auto|vcard|csv] [--dry-run] [--truncate] [--nearest]
                 [--allow-duplicates] [--allow-empty-names] FILE|-
   quillo check FILE       the same as: quillo import --dry-run FILE
+  quillo sync [--url URL] [--user NAME] [--password-command CMD] [--ca-file PEM]
+              [--dry-run] [--force-delete]
   quillo --help | --version
 
 Commands work in the data folder of the window ($QUILLO_HOME, else $XDG_DATA_HOME/quillo,
@@ -321,6 +377,17 @@ import   Adds the persons of FILE (- reads standard input), all of them or none.
 
 check    Runs every check of import and adds nothing.
 
+sync     Keeps the persons and a CardDAV address book in step, both ways. The account is saved
+         in $XDG_CONFIG_HOME/quillo/sync.conf (never a password); later runs need no option.
+  --url URL            the address book, or a server or principal URL it is found from
+                       (http:// only to this computer; any other host needs https://)
+  --user NAME          the login; without one no password is asked
+  --password-command CMD  prints the password (run by /bin/sh -c; its first line is used);
+                       else QUILLO_SYNC_PASSWORD, the desktop's keyring, or a prompt
+  --ca-file PEM        a CA certificate to trust besides the system's
+  --dry-run            print what would change, a line per person, and change nothing
+  --force-delete       go on when one side is empty and the other would be emptied
+
 -h, --help     this text
 -v, --version  the program's version
 
@@ -329,10 +396,14 @@ summary line.
 
 Exit codes:
   0  done (also when there was nothing new to add)
-  2  usage: an unknown command or option, a missing value
+  2  usage: an unknown command or option, a missing value; sync: no account or password
   3  the file cannot be read or its structure is broken
   4  data refused (the 500-person limit, a length, a character, an empty name), nothing added;
      also check or --dry-run finding a problem
-  5  the person files failed (the code and message are shown); every file is as it was
+  5  the person files failed (the code and message are shown); every file is as it was;
+     also another sync running
+  6  sync: the server failed (unreachable, login refused, not an address book, a broken
+     answer, a request over 30 s); the person files as they were
+  7  sync: stopped for safety (one side emptied, or more than 500 persons); nothing changed
 )");
 }

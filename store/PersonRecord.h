@@ -2,7 +2,9 @@
 // One person of the address book: four short texts, each of fixed capacity and held by value,
 // so that copying a record copies all four. No field is checked or interpreted.
 
+#include <array>
 #include <cstddef>
+#include <string>
 
 #include "store/FixedText.h"
 
@@ -18,3 +20,7 @@ struct TPersonRecord {
 
     friend bool operator==(const TPersonRecord&, const TPersonRecord&) = default;
 };
+
+// One person's four fields as stored bytes, in kPersonFiles order (surname, given name, phone,
+// mail).
+using TPersonFields = std::array<std::string, 4>;

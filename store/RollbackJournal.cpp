@@ -20,12 +20,6 @@ std::uint64_t Checksum(std::string_view bytes) {
     return hash;
 }
 
-void Check(int code) {
-    if (code != 0) {
-        throw EInOutError(code);
-    }
-}
-
 // Reads the journal's text front to back: numbers, single characters, raw bytes.
 class JournalReader {
   public:
@@ -75,15 +69,15 @@ void Undo(FileSystem& fileSystem, TPersonHandles& files,
             file.Release();
             const int code = fileSystem.Remove(file.Path());
             if (code != kErrorFileNotFound) {
-                Check(code);
+                RaiseIfFailed(code);
             }
             continue;
         }
         if (!file.IsOpen()) {
             throw EInOutError(kErrorFileNotFound);  // a file the change did not make has gone
         }
-        Check(file.ReplaceFrom(entry.length, entry.tail));
-        Check(file.Sync());
+        RaiseIfFailed(file.ReplaceFrom(entry.length, entry.tail));
+        RaiseIfFailed(file.Sync());
     }
 }
 
@@ -146,28 +140,28 @@ bool RollBackLeftover(FileSystem& fileSystem, TPersonHandles& files) {
     if (opened == kErrorFileNotFound) {
         return false;
     }
-    Check(opened);
+    RaiseIfFailed(opened);
     // Another copy may have rolled it back and removed it between our open and our lock.
     bool same = false;
-    Check(journal.IsUnderItsName(same));
+    RaiseIfFailed(journal.IsUnderItsName(same));
     if (!same) {
         return false;
     }
     std::string bytes;
-    Check(journal.ReadAll(bytes));
+    RaiseIfFailed(journal.ReadAll(bytes));
 
     // A torn journal was being written when the crash came: no person file had changed yet.
     if (const auto entries = DecodeJournal(bytes)) {
         Undo(fileSystem, files, *entries);
     }
-    Check(fileSystem.Remove(kJournalFile));
-    Check(fileSystem.SyncFolder(FolderOf(kJournalFile)));
+    RaiseIfFailed(fileSystem.Remove(kJournalFile));
+    RaiseIfFailed(fileSystem.SyncFolder(FolderOf(kJournalFile)));
     return true;
 }
 
 bool JournalLeftBehind(FileSystem& fileSystem) {
     bool exists = false;
-    Check(fileSystem.Exists(kJournalFile, exists));
+    RaiseIfFailed(fileSystem.Exists(kJournalFile, exists));
     return exists;
 }
 
@@ -177,7 +171,7 @@ void RecoverPersonFiles(FileSystem& fileSystem) {
         // A missing file is no obstacle: the change may have been the one that made it.
         const int code = file.OpenExisting();
         if (code != kErrorFileNotFound) {
-            Check(code);
+            RaiseIfFailed(code);
         }
     }
     RollBackLeftover(fileSystem, files);

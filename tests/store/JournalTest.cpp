@@ -14,11 +14,13 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "store/InOutError.h"
 #include "store/LineFile.h"
+#include "store/PersonEdits.h"
 #include "store/PersonTable.h"
 #include "store/PersonWriter.h"
 #include "store/RollbackJournal.h"
@@ -91,20 +93,69 @@ TEST(RollbackJournalTest, AWholeJournalReadsBackAndEveryTornOneIsKnown) {
 // ---------------------------------------------------------------------------------------------
 // Crash states
 
+using Persons = std::vector<PersonFields>;
+
+// One kind of change, and what the tests need to know of it: whether it makes a missing person
+// file (the others fail on one), the person file it puts on the disk last, and what it does to
+// the persons a load shows.
 struct ChangeRow {
     const char* name;
     std::function<void(PersonWriter&)> run;
+    bool makesMissingFiles;
+    const char* lastSynced;
+    std::function<Persons(Persons)> persons;
 };
 
 const PersonFields kNew = {"Nou", "Noua", "0799", "n"};
+const PersonFields kOther = {"Alt", "Alta", "0788", "a"};
+// Every shape's first person, as a load reads it.
+const PersonFields kFirst = {"Pop", "Ana", "0722", "a"};
+const PersonFields kReplaced = {"Pan", "Ada", "0711", "p"};
+
+// Edits that must be stored: one refused would change nothing and hide from every test here.
+void Apply(PersonWriter& writer, const TPersonEdits& edits) {
+    if (writer.ApplyEdits(edits) != TEditResult::Applied) {
+        throw std::logic_error("the edits were not applied");
+    }
+}
 
 const ChangeRow kChanges[] = {
-    {"add", [](PersonWriter& writer) { writer.Add(kNew); }},
+    {"add", [](PersonWriter& writer) { writer.Add(kNew); }, false, kMailFile,
+     [](Persons p) {
+         p.push_back(kNew);
+         return p;
+     }},
     {"batch_add",
      [](PersonWriter& writer) {
-         writer.AddMany({kNew, {"Alt", "Alta", "0788", "a"}});
+         writer.AddMany({kNew, kOther});
+     },
+     false, kMailFile,
+     [](Persons p) {
+         p.push_back(kNew);
+         p.push_back(kOther);
+         return p;
      }},
-    {"erase", [](PersonWriter& writer) { writer.EraseAll(); }},
+    {"erase", [](PersonWriter& writer) { writer.EraseAll(); }, true, kSurnameFile,
+     [](const Persons&) { return Persons{}; }},
+    {"edits_replace_and_add",
+     [](PersonWriter& writer) {
+         Apply(writer, {{{0, kFirst, kReplaced}}, {}, {kNew}});
+     },
+     false, kMailFile,
+     [](Persons p) {
+         p.front() = kReplaced;
+         p.push_back(kNew);
+         return p;
+     }},
+    {"edits_remove",
+     [](PersonWriter& writer) {
+         Apply(writer, {{}, {{0, kFirst}}, {}});
+     },
+     false, kSurnameFile,
+     [](Persons p) {
+         p.erase(p.begin());
+         return p;
+     }},
 };
 
 struct ShapeRow {
@@ -130,11 +181,17 @@ void WriteShape(const TempFolder& folder, const ShapeRow& shape) {
 PersonFileState StateAfter(const ShapeRow& shape, const ChangeRow& change) {
     TempFolder folder;
     WriteShape(folder, shape);
-    CodeOf([&] {
+    Persons before;
+    const bool loaded = CodeOf([&] { before = LoadPersons(); }) == 0;
+    const int code = CodeOf([&] {
         PersonWriter writer;
         change.run(writer);
     });
-    return ReadPersonFiles(folder);
+    const PersonFileState after = ReadPersonFiles(folder);
+    if (loaded && code == 0) {
+        EXPECT_EQ(LoadPersons(), change.persons(before)) << change.name << " / " << shape.name;
+    }
+    return after;
 }
 
 // After whatever a change left, a load shows the files exactly as they were before or after,
@@ -280,7 +337,7 @@ TEST(RollbackJournalTest, AChangeThatFailsAtAnyStepSaysSoTruthfully) {
                         change.run(writer);
                     });
                     EXPECT_EQ(faulty.OpenFiles(), 0u);
-                    const int expectedCode = shape.mailMissing && change.name != "erase"s ? 2 : 0;
+                    const int expectedCode = shape.mailMissing && !change.makesMissingFiles ? 2 : 0;
                     if (code == expectedCode) {
                         EXPECT_EQ(ReadPersonFiles(folder), after);
                         EXPECT_FALSE(fs::exists(kJournalFile));
@@ -368,7 +425,7 @@ TEST(RollbackJournalTest, ThePutBackWritesThroughTheFilesItHolds) {
         FaultyFileSystem faulty;
         faulty.refuseOpenNumber = 7;  // the four person files, the journal looked for and made
         faulty.refuseOpenCode = kErrorTooManyOpenFiles;
-        faulty.failSyncPath = change.name == "erase"s ? kSurnameFile : kMailFile;
+        faulty.failSyncPath = change.lastSynced;
         PersonWriter writer(faulty);
         EXPECT_EQ(CodeOf([&] { change.run(writer); }), kErrorIoDevice);
         EXPECT_EQ(faulty.OpenCalls(), 6);
@@ -433,14 +490,7 @@ TEST(RollbackJournalTest, ALeftoverIsRolledBackBeforeAnAddOrAnErase) {
         PersonWriter writer;
         change.run(writer);
         EXPECT_FALSE(fs::exists(kJournalFile));
-        std::vector<PersonFields> expected;
-        if (change.name != "erase"s) {
-            expected = {{"Pop", "Ana", "0722", "a"}, kNew};
-        }
-        if (change.name == "batch_add"s) {
-            expected.push_back({"Alt", "Alta", "0788", "a"});
-        }
-        EXPECT_EQ(LoadPersons(), expected);
+        EXPECT_EQ(LoadPersons(), change.persons({kFirst}));
     }
 }
 
