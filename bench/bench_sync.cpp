@@ -580,6 +580,21 @@ void BM_SyncPush10(benchmark::State& state) {
         for (auto _ : state) {
             RunRounds(state, contestants);
         }
+        if (scene.quilloSyncs) {
+            // One push through the proxy, for the requests it makes.
+            CountingProxy proxy(scene.pushBook.port());
+            QUrl proxied = scene.pushBook;
+            proxied.setPort(proxy.Port());
+            const QuilloFolder counted(scene.scratch.filePath("quillo-push-counted"));
+            counted.MakeEmpty();
+            Check(counted.Sync(FirstRunOptions(proxied)), "quillo's pull through the proxy");
+            Check(counted.Sync({}), "quillo's second sync through the proxy");
+            counted.AddPersons(kPushed);
+            proxy.Forget();
+            Check(counted.Sync({}), "quillo's push through the proxy");
+            state.counters["requests"] = proxy.Requests().size();
+            DeleteCardsBeyond(server, scene.pushBook, kPushBase, QStringLiteral("base"));
+        }
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
     }
