@@ -15,6 +15,8 @@ packages=(
   locales-all
   # the sync's password: QtKeychain, and libsecret that it loads for the Secret Service
   qtkeychain-qt6-dev libsecret-1-0
+  # a private session bus and a real Secret Service for the password's keychain test
+  dbus-daemon gnome-keyring
   # the sync's benchmark: vdirsyncer as the yardstick
   vdirsyncer
   radicale xandikos  # the CardDAV servers the sync tests start on loopback

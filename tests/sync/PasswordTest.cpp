@@ -1,10 +1,12 @@
 // The password's sources: their order with a keychain and a terminal that record what they are
 // asked, the password command's output and failures (whose messages never hold the output), the
-// terminal prompt on a pseudo-terminal (no echo, settings put back), and the Secret Service left
-// alone when no session bus runs.
+// terminal prompt on a pseudo-terminal (no echo, settings put back), and the Secret Service: left
+// alone when no session bus runs or no one holds its name, and a real GNOME Keyring on a private
+// bus keeping the password typed once.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -12,7 +14,12 @@
 #include <csignal>
 #include <cstring>
 
+#include <QDBusConnection>
+#include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
 #include <atomic>
 #include <map>
 #include <string>
@@ -306,6 +313,112 @@ TEST(PasswordTest, SecretServiceIsSkippedWithoutASessionBus) {
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("/nonexistent"));
     SecretServiceKeychain keychain(environment);
     EXPECT_FALSE(keychain.Available());
+}
+
+// A private session bus from Debian's dbus-daemon, for as long as the object lives, named by
+// the process's DBUS_SESSION_BUS_ADDRESS as a desktop session's bus is. Qt connects to the
+// session bus once per process, and libsecret's connection to it ends the process (SIGTERM) when
+// the bus goes away, so one bus serves every test that needs one and lives as long as the test
+// program: it is never stopped, and dies with the program.
+class PrivateSessionBus {
+  public:
+    PrivateSessionBus() {
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty()) {
+            return;
+        }
+        m_daemon.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        m_daemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                QStringLiteral("--print-address=1"),
+                                QStringLiteral("--address=unix:dir=") + m_folder.path()});
+        m_daemon.waitForStarted();
+        for (int i = 0; i < 100 && !m_daemon.canReadLine(); ++i) {
+            m_daemon.waitForReadyRead(100);
+        }
+        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
+        m_environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
+    }
+    bool Running() const { return !m_address.isEmpty(); }
+    const QString& Address() const { return m_address; }
+    const QProcessEnvironment& Environment() const { return m_environment; }
+
+  private:
+    QTemporaryDir m_folder;
+    QProcess m_daemon;
+    QString m_address;
+    QProcessEnvironment m_environment;
+};
+
+class SecretServiceTest : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (s_bus == nullptr) {
+            s_bus = new PrivateSessionBus;  // never deleted; see PrivateSessionBus
+        }
+    }
+    static PrivateSessionBus* s_bus;
+};
+PrivateSessionBus* SecretServiceTest::s_bus = nullptr;
+
+TEST_F(SecretServiceTest, UsedOnlyWhenItsNameIsHeldOnTheBus) {
+    const PrivateSessionBus& bus = *s_bus;
+    if (!bus.Running()) {
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    }
+    EXPECT_FALSE(SecretServiceKeychain(bus.Environment()).Available()) << "no one holds the name";
+    QDBusConnection owner =
+        QDBusConnection::connectToBus(bus.Address(), QStringLiteral("secret-service-owner"));
+    ASSERT_TRUE(owner.registerService(QStringLiteral("org.freedesktop.secrets")));
+    EXPECT_TRUE(SecretServiceKeychain(bus.Environment()).Available()) << "the name is held";
+    QDBusConnection::disconnectFromBus(QStringLiteral("secret-service-owner"));
+}
+
+// GNOME Keyring on the private bus, with a scratch keyring unlocked at its start: the password
+// asked once is kept there under the account's key, read back by the next run without a prompt,
+// and forgotten after a refused login.
+TEST_F(SecretServiceTest, RealOneKeepsTheTypedPassword) {
+    const QString keyring = QStandardPaths::findExecutable(QStringLiteral("gnome-keyring-daemon"));
+    const PrivateSessionBus& bus = *s_bus;
+    if (!bus.Running() || keyring.isEmpty()) {
+        GTEST_SKIP() << "dbus-daemon or gnome-keyring-daemon is not installed";
+    }
+    QTemporaryDir home;
+    QProcess daemon;
+    QProcessEnvironment daemonEnvironment = QProcessEnvironment::systemEnvironment();
+    daemonEnvironment.insert(QStringLiteral("HOME"), home.path());
+    daemonEnvironment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+    daemonEnvironment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    daemon.setProcessEnvironment(daemonEnvironment);
+    daemon.setProcessChannelMode(QProcess::MergedChannels);
+    daemon.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    daemon.start(keyring, {QStringLiteral("--foreground"), QStringLiteral("--unlock"),
+                           QStringLiteral("--components=secrets")});
+    ASSERT_TRUE(daemon.waitForStarted());
+    daemon.write("scratch-keyring-password");
+    daemon.waitForBytesWritten();
+    daemon.closeWriteChannel();
+    auto keychain = std::make_shared<SecretServiceKeychain>(bus.Environment());
+    for (int i = 0; i < 100 && !keychain->Available(); ++i) {
+        QThread::msleep(50);
+        keychain = std::make_shared<SecretServiceKeychain>(bus.Environment());
+    }
+    ASSERT_TRUE(keychain->Available()) << daemon.readAll().toStdString();
+
+    auto terminal = std::make_shared<ScriptedTerminal>();
+    terminal->answer = QStringLiteral("typed once");
+    PasswordSources sources;
+    sources.keychain = keychain;
+    sources.terminal = terminal;
+    EXPECT_EQ(ObtainPassword(Account(), sources), std::optional<QString>(u"typed once"_qs));
+    EXPECT_EQ(keychain->Read(Q(kKey)), std::optional<QString>(u"typed once"_qs));
+    terminal->answer = QStringLiteral("not asked");
+    EXPECT_EQ(ObtainPassword(Account(), sources), std::optional<QString>(u"typed once"_qs));
+    EXPECT_EQ(terminal->prompts.size(), 1u);
+    ForgetPassword(Account(), sources);
+    EXPECT_EQ(keychain->Read(Q(kKey)), std::nullopt);
+    daemon.kill();
+    daemon.waitForFinished();
 }
 
 }  // namespace
