@@ -76,13 +76,23 @@ QString Unescape(const QString& value) {
     return out;
 }
 
-// An absolute http or https URL with a host, or nullopt.
-std::optional<QUrl> ParseServerUrl(const QString& text) {
+// The account's URL: an absolute http or https URL with a host. Throws with `where` (the file's
+// line or the option) in front of the reason.
+QUrl ParseServerUrl(const QString& text, const QString& where) {
     const QUrl url(text, QUrl::StrictMode);
+    // A user part ("https://ana:secret@host/") would put a password in sync.conf and in every
+    // message that names the URL; the user comes from --user, the password from its sources.
+    // Checked first, so that no message below repeats such a URL.
+    if (!url.userInfo().isEmpty()) {
+        throw ESyncAccountError(QStringLiteral("%1: adresa nu poate contine un utilizator sau o "
+                                               "parola; foloseste --user si --password-command")
+                                    .arg(where));
+    }
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() ||
         (scheme != QStringLiteral("http") && scheme != QStringLiteral("https"))) {
-        return std::nullopt;
+        throw ESyncAccountError(
+            QStringLiteral("%1: %2 nu este o adresa http sau https").arg(where, text));
     }
     return url;
 }
@@ -153,13 +163,8 @@ SyncAccount ParseAccount(const QString& path, const QByteArray& bytes) {
         }
         seen.append(key);
         if (key == QLatin1StringView(kUrlKey)) {
-            const auto url = ParseServerUrl(value);
-            if (!url) {
-                Fail(path, QStringLiteral("linia %1: %2 nu este o adresa http sau https")
-                               .arg(number)
-                               .arg(value));
-            }
-            account.url = *url;
+            account.url =
+                ParseServerUrl(value, QStringLiteral("%1: linia %2").arg(path).arg(number));
             hasUrl = true;
             continue;
         }
@@ -292,12 +297,7 @@ SyncAccount MergeSyncAccount(const std::optional<SyncAccount>& saved,
                              const SyncAccountOptions& given) {
     SyncAccount account = saved.value_or(SyncAccount{});
     if (given.url) {
-        const auto url = ParseServerUrl(*given.url);
-        if (!url) {
-            throw ESyncAccountError(
-                QStringLiteral("--url %1: nu este o adresa http sau https").arg(*given.url));
-        }
-        account.url = *url;
+        account.url = ParseServerUrl(*given.url, QStringLiteral("--url"));
     }
     if (given.user) {
         account.user = *given.user;

@@ -53,9 +53,11 @@ TEST(SyncAccountTest, OptionsGivenReplaceTheSavedOnes) {
          {Q("https://dav.example.org/"), {}, {}, Q("certs/ca.pem")}, "https://dav.example.org/",
          "", "", (here + QStringLiteral("/certs/ca.pem")).toStdString()},
         {"first_run_without_url_refused", false, {{}, Q("ana"), {}, {}}, "", "", "", ""},
-        {"ftp_url_refused", true, {Q("ftp://dav.example.org/"), {}, {}, {}}, "", "", "", ""},
+        {"ftp_url_refused", true, {Q("ftp://ana:s3cret@dav.example.org/"), {}, {}, {}}, "", "", "", ""},
         {"url_without_host_refused", true, {Q("https:///book/"), {}, {}, {}}, "", "", "", ""},
         {"relative_url_refused", true, {Q("dav.example.org/book"), {}, {}, {}}, "", "", "", ""},
+        {"password_in_url_refused", true, {Q("https://ana:s3cret@dav.example.org/"), {}, {}, {}}, "", "", "", ""},
+        {"user_in_url_refused", true, {Q("https://ana@dav.example.org/"), {}, {}, {}}, "", "", "", ""},
     };
     // clang-format on
     for (const MergeCase& c : cases) {
@@ -63,7 +65,13 @@ TEST(SyncAccountTest, OptionsGivenReplaceTheSavedOnes) {
         const std::optional<SyncAccount> saved =
             c.hasSaved ? std::optional<SyncAccount>(Saved()) : std::nullopt;
         if (c.url.empty()) {
-            EXPECT_THROW(MergeSyncAccount(saved, c.given), ESyncAccountError);
+            try {
+                MergeSyncAccount(saved, c.given);
+                ADD_FAILURE() << "accepted";
+            } catch (const ESyncAccountError& error) {
+                EXPECT_EQ(std::string(error.what()).find("s3cret"), std::string::npos)
+                    << error.what();
+            }
             continue;
         }
         const SyncAccount merged = MergeSyncAccount(saved, c.given);
@@ -155,7 +163,8 @@ TEST(SyncAccountTest, BrokenFileIsRefusedWithWhereAndWhy) {
         {"unknown_key", url + "pasword-command=echo p\n", "cheia necunoscuta pasword-command"},
         {"key_twice", url + "user=a\nuser=b\n", "linia 3: cheia user apare a doua oara"},
         {"no_url", "user=ana\n", "lipseste cheia url"},
-        {"url_not_http", "url=file:///etc/passwd\n", "nu este o adresa http sau https"},
+        {"url_not_http", "url=file:///etc/passwd\n", "linia 1: file:///etc/passwd nu este o adresa"},
+        {"password_in_url", "url=https://ana:pw@dav.example.org/\n", "linia 1: adresa nu poate"},
         {"not_utf8", url + "user=\xff\xfe\n", "nu este text UTF-8"},
         {"far_too_large", url + "# " + std::string(70 * 1024, 'x') + "\n", "mai mult de 64 KiB"},
     };
