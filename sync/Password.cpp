@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -14,6 +15,8 @@
 namespace {
 
 const QString kPasswordVariable = QStringLiteral("QUILLO_SYNC_PASSWORD");
+// A password is a line; a command that writes more than this is not giving one.
+constexpr qsizetype kMaxCommandOutput = 64 * 1024;
 
 // The processes started, directly or not, by `root`, read from /proc: a command over its time
 // is ended with everything it started, so that no `sleep` or half-asked prompt outlives the run
@@ -67,11 +70,32 @@ QString RunPasswordCommand(const QString& command, const PasswordSources& source
     if (!process.waitForStarted()) {
         throw EPasswordError(QStringLiteral("comanda parolei nu a putut porni"));
     }
-    if (!process.waitForFinished(sources.commandTimeoutMs)) {
-        KillWithDescendants(process);
-        throw EPasswordError(QStringLiteral("comanda parolei nu s-a terminat in %1 s")
-                                 .arg(sources.commandTimeoutMs / 1000));
+    // Read as it comes, so that a command that never stops writing is ended at a bound instead
+    // of filling the memory until its time is up.
+    const QDeadlineTimer deadline(sources.commandTimeoutMs);
+    QByteArray output;
+    for (;;) {
+        output += process.readAllStandardOutput();
+        if (output.size() > kMaxCommandOutput) {
+            KillWithDescendants(process);
+            throw EPasswordError(QStringLiteral("comanda parolei a scris mai mult de %1 KiB")
+                                     .arg(kMaxCommandOutput / 1024));
+        }
+        if (process.state() == QProcess::NotRunning) {
+            break;
+        }
+        if (deadline.hasExpired()) {
+            KillWithDescendants(process);
+            throw EPasswordError(QStringLiteral("comanda parolei nu s-a terminat in %1 s")
+                                     .arg(sources.commandTimeoutMs / 1000));
+        }
+        const int left = static_cast<int>(deadline.remainingTime());
+        // Without more output to wait for (the command closed it), wait for its end instead.
+        if (!process.waitForReadyRead(left) && process.state() != QProcess::NotRunning) {
+            process.waitForFinished(static_cast<int>(deadline.remainingTime()));
+        }
     }
+    output += process.readAllStandardOutput();
     if (process.exitStatus() != QProcess::NormalExit) {
         throw EPasswordError(QStringLiteral("comanda parolei a fost oprita"));
     }
@@ -79,7 +103,6 @@ QString RunPasswordCommand(const QString& command, const PasswordSources& source
         throw EPasswordError(
             QStringLiteral("comanda parolei a esuat (cod %1)").arg(process.exitCode()));
     }
-    QByteArray output = process.readAllStandardOutput();
     if (const qsizetype end = output.indexOf('\n'); end >= 0) {
         output.truncate(end);
     }

@@ -180,6 +180,9 @@ TEST(PasswordTest, CommandGivesItsFirstLineAndFailsWithoutShowingItsOutput) {
         {"empty_first_line", "printf '\\nsecond\\n'", std::nullopt, "nu a dat nicio parola"},
         {"killed_by_a_signal", "echo leaked-output; kill -9 $$", std::nullopt, "oprita"},
         {"over_its_time", "echo leaked-output; sleep 10", std::nullopt, "nu s-a terminat"},
+        {"output_closed_then_over_its_time", "echo leaked-output; exec >&-; sleep 10", std::nullopt,
+         "nu s-a terminat"},
+        {"endless_output", "yes leaked-output", std::nullopt, "mai mult de 64 KiB"},
     };
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.name);
