@@ -59,18 +59,17 @@ class JournalReader {
     std::size_t m_pos = 0;
 };
 
-// Undoes each entry's change through the held handles: a file the change made is removed, any
-// other is cut back and its old tail written, then put on the disk.
+// Undoes each entry's change through the held handles: every changed file is cut back, its
+// old tail written and put on the disk; then every file the change made is removed, and the
+// folder is synced before the caller removes the journal. Without that sync a power loss could
+// keep the journal's removal and not a made file's: a file that was not there before the
+// change, and a load that shows neither the persons before nor after.
 void Undo(FileSystem& fileSystem, TPersonHandles& files,
           const std::vector<TJournalEntry>& entries) {
+    bool removed = false;
     for (const TJournalEntry& entry : entries) {
         HeldFile& file = files[entry.file];
         if (entry.made) {
-            file.Release();
-            const int code = fileSystem.Remove(file.Path());
-            if (code != kErrorFileNotFound) {
-                RaiseIfFailed(code);
-            }
             continue;
         }
         if (!file.IsOpen()) {
@@ -78,6 +77,20 @@ void Undo(FileSystem& fileSystem, TPersonHandles& files,
         }
         RaiseIfFailed(file.ReplaceFrom(entry.length, entry.tail));
         RaiseIfFailed(file.Sync());
+    }
+    for (const TJournalEntry& entry : entries) {
+        if (entry.made) {
+            HeldFile& file = files[entry.file];
+            file.Release();
+            const int code = fileSystem.Remove(file.Path());
+            if (code != kErrorFileNotFound) {
+                RaiseIfFailed(code);
+            }
+            removed = true;
+        }
+    }
+    if (removed) {
+        RaiseIfFailed(fileSystem.SyncFolder(FolderOf(kJournalFile)));
     }
 }
 

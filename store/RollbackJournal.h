@@ -50,9 +50,11 @@ TPersonHandles PersonHandles(FileSystem& fileSystem);
 
 // Looks for a crash's leftover journal while the caller holds the person files it found, each
 // locked against every other opener. A leftover is locked, checked to be still the file under
-// its name, then every file it names is rolled back through the caller's handles and synced, the
-// journal removed and the folder synced. A torn journal is only removed. Answers whether there
-// was a leftover; raises EInOutError when one cannot be rolled back, and keeps it then.
+// its name, then every file it names is rolled back through the caller's handles: each changed
+// file restored and synced, each file the change made removed, the folder synced, and only then
+// the journal removed and the folder synced again. A torn journal is only removed. Answers
+// whether there was a leftover; raises EInOutError when one cannot be rolled back, and keeps it
+// then.
 bool RollBackLeftover(FileSystem& fileSystem, TPersonHandles& files);
 
 // For a reader that holds the person files for reading only: whether a journal lies in the
