@@ -5,12 +5,11 @@
 #include <utility>
 
 #include "store/InOutError.h"
-#include "store/PersonTable.h"
+#include "store/PersonRecord.h"
 
 namespace {
 
 constexpr std::string_view kFormatLine = "quillo rollback journal 1\n";
-constexpr std::size_t kFileCount = std::size(kPersonFiles);
 
 std::uint64_t Checksum(std::string_view bytes) {
     std::uint64_t hash = 14695981039346656037ull;
@@ -120,7 +119,7 @@ std::optional<std::vector<TJournalEntry>> DecodeJournal(std::string_view bytes) 
         TJournalEntry entry;
         int made = 0;
         std::size_t tailLength = 0;
-        if (!reader.Read(entry.file) || entry.file >= kFileCount || !reader.Literal(" ") ||
+        if (!reader.Read(entry.file) || entry.file >= kPersonFileCount || !reader.Literal(" ") ||
             !reader.Read(made) || made < 0 || made > 1 || !reader.Literal(" ") ||
             !reader.Read(entry.length) || entry.length < 0 || !reader.Literal(" ") ||
             !reader.Read(tailLength) || !reader.Literal("\n") ||
@@ -142,8 +141,8 @@ std::optional<std::vector<TJournalEntry>> DecodeJournal(std::string_view bytes) 
 }
 
 TPersonHandles PersonHandles(FileSystem& fileSystem) {
-    return {HeldFile(kPersonFiles[0], fileSystem), HeldFile(kPersonFiles[1], fileSystem),
-            HeldFile(kPersonFiles[2], fileSystem), HeldFile(kPersonFiles[3], fileSystem)};
+    return PerPersonFile<HeldFile>(
+        [&fileSystem](const char* path) { return HeldFile(path, fileSystem); });
 }
 
 bool RollBackLeftover(FileSystem& fileSystem, TPersonHandles& files) {

@@ -25,6 +25,7 @@
 
 #include "store/FileSystem.h"
 #include "store/HeldFile.h"
+#include "store/PersonRecord.h"
 
 inline constexpr const char* kJournalFile = "database/rollback.journal";
 
@@ -44,7 +45,7 @@ std::optional<std::vector<TJournalEntry>> DecodeJournal(std::string_view bytes);
 
 // The four person files as a command holds them, in kPersonFiles order. A file the command did
 // not find stays closed.
-using TPersonHandles = std::array<HeldFile, 4>;
+using TPersonHandles = std::array<HeldFile, kPersonFileCount>;
 // The four handles, none open yet.
 TPersonHandles PersonHandles(FileSystem& fileSystem);
 
