@@ -55,8 +55,8 @@ void SetTextColor(QWidget* control, const QColor& color) {
     control->setPalette(palette);
 }
 
-// What a screen reader announces for a control a user can reach; none for the labels, the
-// pictures and the frames, which only show.
+// What a screen reader announces for a control a user can reach, and for a panel that has a
+// title; none for the labels, the pictures and the other frames, which only show.
 QString AccessibleNameOf(const TControlRow& row) {
     if (row.accessibleName != nullptr) {
         return row.accessibleName;
@@ -314,8 +314,14 @@ void TForm1Builder::SetUpControl(const TControlRow& row, QWidget* control, QWidg
     if (row.hint != nullptr) {
         control->setToolTip(row.hint);
     }
-    if (IsReachable(row.kind)) {
+    if (IsReachable(row.kind) || row.accessibleName != nullptr) {
         control->setAccessibleName(AccessibleNameOf(row));
+    }
+    if (row.accessibleDescription != nullptr) {
+        control->setAccessibleDescription(row.accessibleDescription);
+    }
+    if (auto* panel = qobject_cast<TBevelPanel*>(control)) {
+        panel->SetAlert(row.alert);
     }
     if (!row.visible) {
         control->hide();

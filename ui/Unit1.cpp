@@ -43,7 +43,6 @@
 
 namespace {
 
-const char* const kAddPanelTitle = "Adauga o persoana in baza da date.";
 const char* const kExitQuestion = "Esti sigur ca vrei sa parasesti Varnel Quillo 1.0 ?";
 const char* const kPartingMessage = "Iti multumesc ca mi-ai folosit programul !";
 const char* const kPersonAdded = "Persoana a fost adaugata cu succes in baza de date.";
