@@ -23,6 +23,7 @@
 #include "ui/CodePageValidator.h"
 #include "ui/Form1Layout.h"
 #include "ui/ReadmeText.h"
+#include "ui/accessible/AccessibleFactory.h"
 #include "ui/controls/Bevel.h"
 #include "ui/controls/BevelPanel.h"
 #include "ui/controls/MediaPlayerControl.h"
@@ -99,7 +100,10 @@ QWidget* MakeEdit(const TControlRow& row, QWidget* parent) {
     auto* edit = Make<QLineEdit>(parent);
     edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setValidator(new TCodePageValidator(edit));
-    edit->setReadOnly(row.kind == TControlKind::ReadOnlyEdit);
+    if (row.kind == TControlKind::ReadOnlyEdit) {
+        edit->setReadOnly(true);
+        RenewAccessibleInterface(edit);
+    }
     return edit;
 }
 

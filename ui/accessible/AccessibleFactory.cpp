@@ -62,3 +62,9 @@ void InstallAccessibleInterfaces() {
     // Qt asks the factory installed last first, and ignores one installed twice.
     QAccessible::installFactory(&MakeAccessibleInterface);
 }
+
+void RenewAccessibleInterface(QObject* object) {
+    if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(face));
+    }
+}

@@ -14,3 +14,8 @@ void InstallAccessibleInterfaces();
 
 // The program's own interface for `object` of class `className`, or none for Qt's own.
 QAccessibleInterface* MakeAccessibleInterface(const QString& className, QObject* object);
+
+// Qt keeps the interface it made for an object when first asked, and a box is asked about as it
+// is made, before it is made read-only; this lets that interface go, so that the next question
+// gets the one of the box as it is now.
+void RenewAccessibleInterface(QObject* object);
