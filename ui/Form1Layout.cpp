@@ -231,7 +231,8 @@ constexpr TControlRow kControls[] = {
     {.name = "Calendar1", .kind = Calendar, .bind = Into<&TForm1::Calendar1>, .parent = "Form1",
      .place = {576, 8, 185, 225}, .background = Vga::Maroon, .hint = "Calendar", .tab = 23},
     {.name = "MediaPlayer1", .kind = MediaPlayer, .bind = Into<&TForm1::MediaPlayer1>,
-     .parent = "Form1", .place = {16, 272, 253, 41}, .visible = false, .tab = 24},
+     .parent = "Form1", .place = {16, 272, 253, 41}, .accessibleName = "Media player",
+     .visible = false, .tab = 24},
 };
 // clang-format on
 

@@ -24,7 +24,6 @@
 #include "tests/ui/FormStandIns.h"
 #include "ui/Unit1.h"
 #include "ui/controls/BevelPanel.h"
-#include "ui/controls/MediaPlayerControl.h"
 #include "ui/controls/MonthCalendar.h"
 #include "ui/controls/SimpleComboBox.h"
 #include "ui/controls/StatusBar.h"
@@ -331,9 +330,7 @@ TEST_F(Accessibility, EveryFocusStopHasARoleAndAName) {
     BuildPanels();
     QStringList nameless;
     for (QWidget* control : form->findChildren<QWidget*>()) {
-        // The media player stays hidden for good, so it is no stop.
-        if (control->focusPolicy() == Qt::NoFocus || control->isWindow() ||
-            control == form->MediaPlayer1) {
+        if (control->focusPolicy() == Qt::NoFocus || control->isWindow()) {
             continue;
         }
         QAccessibleInterface* face = Face(control);

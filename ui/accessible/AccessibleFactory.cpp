@@ -38,6 +38,9 @@ QAccessibleInterface* MakeAccessibleInterface(const QString& className, QObject*
     if (className == QLatin1String("TSimpleComboBox")) {
         return new TComboBoxAccessible(static_cast<TSimpleComboBox*>(object));
     }
+    if (className == QLatin1String("TMediaPlayerControl")) {
+        return new TMediaPlayerAccessible(static_cast<QWidget*>(object));
+    }
     if (className == QLatin1String("QLineEdit")) {
         auto* box = static_cast<QLineEdit*>(object);
         return box->isReadOnly() ? new TReadOnlyLineAccessible(box) : nullptr;

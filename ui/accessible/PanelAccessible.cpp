@@ -14,3 +14,6 @@ QAccessible::Role TPanelAccessible::role() const {
 
 TComboBoxAccessible::TComboBoxAccessible(TSimpleComboBox* combo)
     : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+
+TMediaPlayerAccessible::TMediaPlayerAccessible(QWidget* player)
+    : QAccessibleWidget(player, QAccessible::ToolBar) {}

@@ -31,6 +31,8 @@ QString AccessKey(const QString& caption) {
     return {};
 }
 
+// Whether a menu hangs from a main window's menu bar, through any submenus: a popup menu is a
+// window of its own, so its parents are followed.
 bool InMainWindow(const QWidget* widget) {
     for (; widget != nullptr; widget = widget->parentWidget()) {
         if (qobject_cast<const QMainWindow*>(widget) != nullptr) {
@@ -43,7 +45,8 @@ bool InMainWindow(const QWidget* widget) {
 }  // namespace
 
 bool PressedLater(const QAbstractButton* button) {
-    if (button->isCheckable() || !InMainWindow(button)) {
+    // A box's own buttons close it and keep Qt's own press.
+    if (button->isCheckable() || qobject_cast<const QMainWindow*>(button->window()) == nullptr) {
         return false;
     }
     if (const auto* push = qobject_cast<const QPushButton*>(button)) {

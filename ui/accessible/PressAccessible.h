@@ -55,7 +55,8 @@ class TMenuEntryAccessible : public QAccessibleInterface, public QAccessibleActi
     QPointer<QAction> m_action;
 };
 
-// Whether a press of this button or entry goes through TPressAccessible or TMenuEntryAccessible:
-// the plain ones of a main window.
+// Whether a press of this button goes through TPressAccessible: a plain button of a main window
+// (not of a box it opens). The menu under which an entry goes through TMenuEntryAccessible: a
+// plain entry of a menu of a main window; none for any other.
 bool PressedLater(const QAbstractButton* button);
 QMenu* MenuOfEntry(const QAction* action);
