@@ -13,6 +13,9 @@ packages=(
   desktop-file-utils dpkg-dev file
   fonts-dejavu-core fonts-liberation
   locales-all
+  qt6-base-private-dev  # the accessibility tests switch Qt's accessibility on without a bus
+  at-spi2-core dbus  # the accessibility bus that the end-to-end screen-reader test starts
+  python3-pyatspi  # the screen-reader client of that test
 )
 
 missing=()
