@@ -13,6 +13,10 @@ packages=(
   desktop-file-utils dpkg-dev file
   fonts-dejavu-core fonts-liberation
   locales-all
+  # lintian checks the package; man-db shows the manual page; bash-completion's helpers run the completion
+  lintian man-db bash-completion
+  # lrelease builds the Romanian texts of Qt's own dialogs and menus
+  qt6-tools-dev qt6-l10n-tools
 )
 
 missing=()

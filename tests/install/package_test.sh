@@ -5,7 +5,9 @@
 # must be the one the package's desktop entry names, and the opening cue must play: the program
 # loads SDL itself, so the package must name it and the system's copy must be found. The
 # companion, started through the same `quillo` command with no display at all, exports and
-# imports in that data folder and loads no window system and no sound library.
+# imports in that data folder and loads no window system and no sound library. lintian finds
+# nothing to say about the package, whose manual page shows with man and whose completion is
+# where bash-completion looks.
 # usage: package_test.sh BUILD_DIR
 set -uo pipefail
 build_dir=$1
@@ -35,6 +37,14 @@ for library in libqt6widgets6 libsdl2-2.0-0; do
   [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 
+# lintian says, on standard error, that it should not run as root; that notice is not about
+# the package.
+lintian_output=$(lintian --fail-on error,warning "$deb" 2>&1)
+lintian_status=$?
+lintian_output=$(grep -v '^running with root privileges is not recommended!$' <<<"$lintian_output")
+[ "$lintian_status" -eq 0 ] && [ -z "$lintian_output" ] ||
+  fail "lintian (status $lintian_status): $lintian_output"
+
 root=$work/root
 dpkg -x "$deb" "$root"
 usr=$root/usr
@@ -52,6 +62,13 @@ for size in 16 32 48 64 128 256; do
   icon=$usr/share/icons/hicolor/${size}x${size}/apps/$id.png
   file "$icon" | grep -q "PNG image data, $size x $size," || fail "icon $size: $(file "$icon")"
 done
+
+manual=$usr/share/man/man1/quillo.1.gz
+file "$manual" | grep -q 'gzip compressed data, max compression' || fail "manual page: $(file "$manual")"
+MANWIDTH=80 man -l "$manual" 2>&1 | grep -q '^ *quillo - a small personal address book' ||
+  fail "man does not show the installed page: $(man -l "$manual" 2>&1 | head -n 5)"
+[ -f "$usr/share/bash-completion/completions/quillo" ] || fail "no bash completion for quillo"
+[ -f "$usr/share/doc/quillo/copyright" ] || fail "no copyright file"
 
 # Started as a desktop would: the command on PATH, a new user's HOME, nothing else set.
 home=$work/home
