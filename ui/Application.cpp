@@ -5,6 +5,7 @@
 
 #include "ui/AppTitle.h"
 #include "ui/ClassicStyle.h"
+#include "ui/translations/QtTexts.h"
 
 void SetUpApplication(QApplication& application) {
     const QString title = ApplicationTitle(QCoreApplication::applicationFilePath());
@@ -13,4 +14,5 @@ void SetUpApplication(QApplication& application) {
     if (QStyle* classic = QStyleFactory::create("Windows")) {
         application.setStyle(new TClassicStyle(classic));
     }
+    InstallQtTexts(application);
 }
