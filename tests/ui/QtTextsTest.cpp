@@ -215,6 +215,8 @@ TEST(QtTextsAtStartUp, TheProgramsStartUpInstallsTheCatalogue) {
     EXPECT_EQ(QColorDialog::tr("Select Color"), "Alege culoarea");
     EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), "&Copiaza");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Renunta");
+    // A desktop's own colour chooser would not use the catalogue.
+    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
 }
 
 TEST_F(QtTexts, EveryQtDialogAndMenuOfTheProgramShowsNoEnglish) {

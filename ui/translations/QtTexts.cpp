@@ -4,6 +4,7 @@
 #include <QTranslator>
 
 QTranslator* InstallQtTexts(QCoreApplication& application) {
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     // Loaded by its file name rather than by the locale's language, so that an English or a
     // German desktop gets the same texts as a Romanian one.
     auto* catalogue = new QTranslator(&application);

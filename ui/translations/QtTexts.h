@@ -7,5 +7,6 @@ class QCoreApplication;
 class QTranslator;
 
 // Installs the Romanian catalogue built into the program on `application`, which owns it from
-// then on; the catalogue, or null when it cannot be read.
+// then on, and keeps Qt to its own dialogs, whose texts these are: a desktop's colour chooser
+// would speak the desktop's language. The catalogue, or null when it cannot be read.
 QTranslator* InstallQtTexts(QCoreApplication& application);
