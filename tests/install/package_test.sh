@@ -70,7 +70,8 @@ MANWIDTH=80 man -l "$manual" 2>&1 | grep -q '^ *quillo - a small personal addres
 [ -f "$usr/share/bash-completion/completions/quillo" ] || fail "no bash completion for quillo"
 [ -f "$usr/share/doc/quillo/copyright" ] || fail "no copyright file"
 
-# Started as a desktop would: the command on PATH, a new user's HOME, nothing else set.
+# Started as a desktop would: the command on PATH, a new user's HOME, an English desktop's
+# language, nothing else set.
 home=$work/home
 mkdir -p "$home"
 cat >"$work/start.sh" <<'START'
@@ -86,10 +87,17 @@ for _ in $(seq 100); do
   [ -s "$SDL_DISKAUDIOFILE" ] && break
   sleep 0.1
 done
+# On an English desktop the colour chooser (Optiuni > Culoare fundal) speaks Romanian too.
+xdotool windowfocus "$window" 2>/dev/null
+xdotool key --window "$window" alt+o
+sleep 0.5
+xdotool key --window "$window" l
+timeout 10 xdotool search --sync --name "^Alege culoarea$" >"$WORK/chooser.log" 2>&1
+xdotool key Escape
 kill "$(cat "$WORK/pid")"
 wait
 START
-env -i PATH="$usr/bin:/usr/bin:/bin" HOME="$home" WORK="$work" LANG=C.UTF-8 \
+env -i PATH="$usr/bin:/usr/bin:/bin" HOME="$home" WORK="$work" LANG=en_US.UTF-8 \
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/played.raw" \
   xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/start.sh" >"$work/start.log" 2>&1 ||
   fail "the window did not show: $(cat "$work/start.log")"
@@ -102,6 +110,7 @@ grep -q "\"$wm_class\"\$" "$work/xprop.log" ||
   fail "the window's class is not the entry's $wm_class: $(cat "$work/xprop.log")"
 
 [ -s "$work/played.raw" ] || fail "the opening cue did not play: $(cat "$work/start.log")"
+[ -s "$work/chooser.log" ] || fail "no colour chooser titled 'Alege culoarea' on an English desktop"
 
 # Over ssh or from cron: no DISPLAY, a fresh HOME; the command makes the data folder itself.
 cli_home=$work/cli-home
