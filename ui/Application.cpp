@@ -6,6 +6,7 @@
 #include "ui/AppTitle.h"
 #include "ui/ClassicStyle.h"
 #include "ui/accessible/AccessibleFactory.h"
+#include "ui/translations/QtTexts.h"
 
 void SetUpApplication(QApplication& application) {
     const QString title = ApplicationTitle(QCoreApplication::applicationFilePath());
@@ -15,4 +16,5 @@ void SetUpApplication(QApplication& application) {
         application.setStyle(new TClassicStyle(classic));
     }
     InstallAccessibleInterfaces();
+    InstallQtTexts(application);
 }
