@@ -177,6 +177,38 @@ int RunExport(const ExportRequest& request, const QString& output, CompanionStre
     return kExitDone;
 }
 
+// A file the import reads, closed when it goes.
+struct InputFile {
+    FileSystem& files;
+    int handle = -1;
+    ~InputFile() {
+        if (handle >= 0) {
+            files.Close(handle);
+        }
+    }
+};
+
+// The open file's bytes to its end, or one byte beyond the limit, whichever comes first.
+// Room is made for the file as long as it says it is (and for a pipe's usual buffer), so that a
+// small file sets little memory aside and is read in one call and one more that finds its end;
+// a file that holds more than it says (one that grows, a device, a pipe) is read on, the room
+// doubling, up to the limit.
+int ReadToLimit(FileSystem& files, int handle, std::int64_t size, QByteArray& bytes) {
+    bytes.resize(std::min<qint64>(std::max<qint64>(size, kPipeBytes), kMaxInputBytes) + 1);
+    qsizetype have = 0;
+    for (std::size_t got = 1; got > 0 && have <= kMaxInputBytes; have += got) {
+        if (have == bytes.size()) {
+            bytes.resize(std::min<qint64>(2 * have, kMaxInputBytes + 1));
+        }
+        if (const int code = files.Read(handle, bytes.data() + have,
+                                        static_cast<std::size_t>(bytes.size() - have), got)) {
+            return code;
+        }
+    }
+    bytes.resize(have);
+    return 0;
+}
+
 // The whole input, or a message why it cannot be had.
 bool ReadInput(const QString& path, std::istream& in, FileSystem& files, QByteArray& bytes,
                QString& error) {
@@ -196,40 +228,17 @@ bool ReadInput(const QString& path, std::istream& in, FileSystem& files, QByteAr
         error = QStringLiteral("este un dosar, nu un fisier");
         return false;
     }
-    int handle = -1;
+    InputFile file{files};
     std::int64_t size = 0;
-    if (const int code = files.Open(name, FileSystem::OpenMode::ReadStream, handle, size)) {
+    int code = files.Open(name, FileSystem::OpenMode::ReadStream, file.handle, size);
+    if (code == 0) {
+        code = ReadToLimit(files, file.handle, size, bytes);
+    }
+    if (code != 0) {
         error = QString::fromStdString(FileSystem::Reason(code));
         return false;
     }
-    // Room is made for the file as long as it says it is (and for a pipe's usual buffer), so
-    // that a small file sets little memory aside and is read in one call and one more that finds
-    // its end; a file that holds more than it says (one that grows, a device, a pipe) is read
-    // on, the room doubling, up to the limit.
-    bytes.resize(std::min<qint64>(std::max<qint64>(size, kPipeBytes), kMaxInputBytes) + 1);
-    qsizetype have = 0;
-    for (;;) {
-        if (have == bytes.size()) {
-            if (have > kMaxInputBytes) {
-                break;
-            }
-            bytes.resize(std::min<qint64>(2 * have, kMaxInputBytes + 1));
-        }
-        std::size_t got = 0;
-        if (const int code = files.Read(handle, bytes.data() + have,
-                                        static_cast<std::size_t>(bytes.size() - have), got)) {
-            files.Close(handle);
-            error = QString::fromStdString(FileSystem::Reason(code));
-            return false;
-        }
-        if (got == 0) {
-            break;
-        }
-        have += static_cast<qsizetype>(got);
-    }
-    files.Close(handle);
-    bytes.resize(have);
-    if (have > kMaxInputBytes) {
+    if (bytes.size() > kMaxInputBytes) {
         error = QStringLiteral("fisierul are mai mult de %1 MiB").arg(kMaxInputBytes >> 20);
         return false;
     }
