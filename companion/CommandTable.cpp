@@ -8,7 +8,9 @@ namespace {
 // (&CommandLine::importRequest, &ImportRequest::dryRun).
 template <auto... Path>
 QString SetsFlag(const OptionRow&, const QString&, CommandLine& line) {
-    (line.*....*Path) = true;
+    // clang-format off
+    (line .* ... .* Path) = true;  // line.importRequest.options.truncate = true, member by member
+    // clang-format on
     return QString();
 }
 
