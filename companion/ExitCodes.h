@@ -6,7 +6,7 @@ inline constexpr int kExitDone = 0;        // done, also when there was nothing 
 inline constexpr int kExitUsage = 2;       // an unknown command or option, a missing value
 inline constexpr int kExitUnreadable = 3;  // the file cannot be read or its structure is broken
 inline constexpr int kExitRefused = 4;     // data refused; nothing was added
-inline constexpr int kExitStoreError = 5;  // the person files failed; every file is as it was
+inline constexpr int kExitStoreError = 5;  // the person files or FILE failed; all as it was
 
 struct ExitCodeRow {
     int code;
@@ -22,5 +22,6 @@ inline constexpr ExitCodeRow kExitCodes[] = {
      "data refused (the 500-person limit, a length, a character, an empty name), nothing added; "
      "also check or --dry-run finding a problem"},
     {kExitStoreError,
-     "the person files failed (the code and message are shown); every file is as it was"},
+     "the person files failed (the code and message are shown), or export's FILE cannot be "
+     "written (the system's reason is shown); every file is as it was"},
 };

@@ -102,6 +102,16 @@ class FuzzFileSystem : public PosixFileSystem {
         return Step() ? kErrorIoDevice : PosixFileSystem::Remove(path);
     }
     int SyncFolder(const std::string&) override { return Step() ? kErrorIoDevice : 0; }
+    int Look(const std::string& path, PathKind& kind, unsigned& permissions) override {
+        kind = PathKind::None;
+        return Step() ? kErrorIoDevice : PosixFileSystem::Look(path, kind, permissions);
+    }
+    int SetPermissions(int handle, unsigned permissions) override {
+        return Step() ? kErrorIoDevice : PosixFileSystem::SetPermissions(handle, permissions);
+    }
+    int Rename(const std::string& from, const std::string& to) override {
+        return Step() ? kErrorIoDevice : PosixFileSystem::Rename(from, to);
+    }
 
   private:
     bool Step() {

@@ -14,7 +14,8 @@
 //
 // It also counts every call as a step, so that a test can stop a command at any one of them:
 // fail that step once, fail it and every step after it (a disk that keeps failing), or end the
-// process there as a crash would, a write then reaching the file only half.
+// process there as a crash would, a write then reaching the file only half. Every step is noted
+// by its kind and the path it concerns, so that a test can see the order of the calls.
 
 #include <algorithm>
 #include <cerrno>
@@ -83,6 +84,8 @@ class FaultyFileSystem : public FileSystem {
     int WriteCalls() const { return m_writeCalls; }
     int OpenCalls() const { return m_openCalls; }
     int Steps() const { return m_steps; }
+    // Every step in order, as its kind and its path ("Sync database/nume.txt", "Rename a b").
+    const std::vector<std::string>& Calls() const { return m_calls; }
     // Every file synced, by its path, and every folder synced, in the order of the calls.
     const std::vector<std::string>& SyncedFiles() const { return m_syncedFiles; }
     const std::vector<std::string>& SyncedFolders() const { return m_syncedFolders; }
@@ -94,7 +97,7 @@ class FaultyFileSystem : public FileSystem {
 
     int Open(const std::string& path, OpenMode mode, int& handle, std::int64_t& size) override {
         ++m_openCalls;
-        if (const int code = Step()) {
+        if (const int code = Step("Open", path)) {
             return code;
         }
         if ((!refuseOpenPath.empty() && path == refuseOpenPath) ||
@@ -114,7 +117,9 @@ class FaultyFileSystem : public FileSystem {
 
     int Read(int handle, char* buffer, std::size_t capacity, std::size_t& got) override {
         got = 0;
-        const int code = Step() != 0 ? failStepCode : LimitedRead(handle, buffer, capacity, got);
+        const int code = Step("Read", PathOf(handle)) != 0
+                             ? failStepCode
+                             : LimitedRead(handle, buffer, capacity, got);
         std::fill(buffer + got, buffer + capacity, '\n');
         return code;
     }
@@ -124,7 +129,7 @@ class FaultyFileSystem : public FileSystem {
         if (m_steps + 1 == crashStep) {
             m_real.Write(handle, data, length / 2);
         }
-        if (const int code = Step()) {
+        if (const int code = Step("Write", PathOf(handle))) {
             return code;
         }
         if (m_writeCalls == failWriteNumber || FailOnce(failWritePath, handle)) {
@@ -135,14 +140,14 @@ class FaultyFileSystem : public FileSystem {
     }
 
     int Size(int handle, std::int64_t& size) override {
-        if (const int code = Step()) {
+        if (const int code = Step("Size", PathOf(handle))) {
             return code;
         }
         return m_real.Size(handle, size);
     }
 
     int Seek(int handle, std::int64_t position) override {
-        if (const int stepCode = Step()) {
+        if (const int stepCode = Step("Seek", PathOf(handle))) {
             return stepCode;
         }
         const int code = m_real.Seek(handle, position);
@@ -153,7 +158,7 @@ class FaultyFileSystem : public FileSystem {
     }
 
     int Truncate(int handle, std::int64_t size) override {
-        if (const int code = Step()) {
+        if (const int code = Step("Truncate", PathOf(handle))) {
             return code;
         }
         Log("truncate", handle);
@@ -161,7 +166,7 @@ class FaultyFileSystem : public FileSystem {
     }
 
     int Sync(int handle) override {
-        if (const int code = Step()) {
+        if (const int code = Step("Sync", PathOf(handle))) {
             return code;
         }
         if (FailOnce(failSyncPath, handle)) {
@@ -173,7 +178,7 @@ class FaultyFileSystem : public FileSystem {
     }
 
     int Close(int handle) override {
-        const int stepCode = Step();
+        const int stepCode = Step("Close", PathOf(handle));
         const bool fail = FailOnce(failClosePath, handle);
         m_open.erase(handle);
         const int code = m_real.Close(handle);
@@ -181,7 +186,7 @@ class FaultyFileSystem : public FileSystem {
     }
 
     int SameFile(int handle, const std::string& path, bool& same) override {
-        if (const int code = Step()) {
+        if (const int code = Step("SameFile", path)) {
             return code;
         }
         return m_real.SameFile(handle, path, same);
@@ -189,7 +194,7 @@ class FaultyFileSystem : public FileSystem {
 
     int Exists(const std::string& path, bool& exists) override {
         exists = false;
-        if (const int code = Step()) {
+        if (const int code = Step("Exists", path)) {
             return code;
         }
         if (!refuseOpenPath.empty() && path == refuseOpenPath) {
@@ -199,7 +204,7 @@ class FaultyFileSystem : public FileSystem {
     }
 
     int Remove(const std::string& path) override {
-        if (const int code = Step()) {
+        if (const int code = Step("Remove", path)) {
             return code;
         }
         m_calls.push_back("remove " + path);
@@ -207,7 +212,7 @@ class FaultyFileSystem : public FileSystem {
     }
 
     int SyncFolder(const std::string& path) override {
-        if (const int code = Step()) {
+        if (const int code = Step("SyncFolder", path)) {
             return code;
         }
         m_syncedFolders.push_back(path);
@@ -215,10 +220,35 @@ class FaultyFileSystem : public FileSystem {
         return m_real.SyncFolder(path);
     }
 
+    int Look(const std::string& path, PathKind& kind, unsigned& permissions) override {
+        kind = PathKind::None;
+        permissions = 0;
+        if (const int code = Step("Look", path)) {
+            return code;
+        }
+        return m_real.Look(path, kind, permissions);
+    }
+
+    int SetPermissions(int handle, unsigned permissions) override {
+        if (const int code = Step("SetPermissions", PathOf(handle))) {
+            return code;
+        }
+        return m_real.SetPermissions(handle, permissions);
+    }
+
+    int Rename(const std::string& from, const std::string& to) override {
+        if (const int code = Step("Rename", from + ' ' + to)) {
+            return code;
+        }
+        return m_real.Rename(from, to);
+    }
+
   private:
-    // Counts one step; ends the process at crashStep; answers the failure of a failing step.
-    int Step() {
+    // Counts one step and notes it; ends the process at crashStep; answers the failure of a
+    // failing step.
+    int Step(const char* kind, const std::string& path) {
         ++m_steps;
+        m_calls.push_back(std::string(kind) + ' ' + path);
         if (m_steps == crashStep) {
             std::_Exit(kCrashExit);
         }
@@ -267,6 +297,11 @@ class FaultyFileSystem : public FileSystem {
         std::string path;
         std::int64_t offset;
     };
+
+    std::string PathOf(int handle) const {
+        const auto file = m_open.find(handle);
+        return file != m_open.end() ? file->second.path : std::string();
+    }
 
     // True, once, for a call on a file opened by `path`; clears `path`.
     bool FailOnce(std::string& path, int handle) {
