@@ -54,9 +54,10 @@ std::optional<std::string> BytesOf(const TempFolder& folder, const std::string& 
     return folder.Read(name);
 }
 
-// The kind of a noted call: "Rename" of "Rename a b".
-std::string KindOf(const std::string& call) {
-    return call.substr(0, call.find(' '));
+// Whether the run's calls renamed a file over FILE.
+bool Renamed(const FaultyFileSystem& files) {
+    return std::any_of(files.Calls().begin(), files.Calls().end(),
+                       [](const std::string& call) { return call.starts_with("rename "); });
 }
 
 const std::optional<std::string> kOlderFiles[] = {std::nullopt, "an older export\r\n"};
@@ -80,41 +81,43 @@ TEST(ExportFailureTest, AFailureAtAnyStepLeavesTheOlderFileWholeAndNothingBeside
         ASSERT_EQ(RunQuillo({"export", "-o", "out.vcf"}, "", counting).code, kExitDone);
         ASSERT_EQ(folder.Read("out.vcf"), expected);
 
-        // The new file is synced and closed before it takes FILE's name, the folder after.
+        // The new file is made, written in parts and synced before it takes FILE's name, and
+        // the folder is synced after.
         const std::vector<std::string>& calls = counting.Calls();
-        ASSERT_GE(calls.size(), 4u);
-        const std::string made = calls[calls.size() - 2].substr(std::strlen("Rename "));
-        const std::string temporary = made.substr(0, made.find(' '));
-        EXPECT_EQ(std::vector<std::string>(calls.end() - 4, calls.end()),
-                  (std::vector<std::string>{"Sync " + temporary, "Close " + temporary,
-                                            "Rename " + temporary + " out.vcf", "SyncFolder ."}));
-        EXPECT_GE(std::count(calls.begin(), calls.end(), "Write " + temporary), 3)
+        ASSERT_GE(calls.size(), 3u);
+        const std::string renamed = calls[calls.size() - 2].substr(std::strlen("rename "));
+        const std::string temporary = renamed.substr(0, renamed.find(' '));
+        EXPECT_EQ(std::vector<std::string>(calls.end() - 3, calls.end()),
+                  (std::vector<std::string>{"sync " + temporary, "rename " + temporary + " out.vcf",
+                                            "sync-folder ."}));
+        EXPECT_NE(std::find(calls.begin(), calls.end(), "make " + temporary), calls.end());
+        EXPECT_GE(std::count(calls.begin(), calls.end(), "write " + temporary), 3)
             << "the export is written in parts";
 
         for (int step = 1; step <= counting.Steps(); ++step) {
-            const std::string kind = KindOf(calls[step - 1]);
-            SCOPED_TRACE("step " + std::to_string(step) + ": " + calls[step - 1]);
+            SCOPED_TRACE("step " + std::to_string(step));
             setUp();
             FaultyFileSystem faulty;
             faulty.failStep = step;
             const QuilloRun run = RunQuillo({"export", "-o", "out.vcf"}, "", faulty);
             EXPECT_EQ(faulty.OpenFiles(), 0u);
-            const std::optional<std::string> now = BytesOf(folder, "out.vcf");
-            const bool written = run.code == kExitDone || kind == "SyncFolder";
             EXPECT_EQ(Listing(folder.Path()),
-                      (written || older ? std::vector<std::string>{"database", "out.vcf"}
-                                        : std::vector<std::string>{"database"}))
+                      (Renamed(faulty) || older ? std::vector<std::string>{"database", "out.vcf"}
+                                                : std::vector<std::string>{"database"}))
                 << "nothing is left beside FILE";
-            if (run.code == kExitDone) {
-                EXPECT_EQ(now, expected);
-                continue;
-            }
-            EXPECT_EQ(run.code, kExitStoreError) << run.err;
-            if (kind == "SyncFolder") {
-                EXPECT_EQ(now, expected) << "the rename is done; only its sync failed";
-                EXPECT_NE(run.err.find("out.vcf a fost scris, dar"), std::string::npos) << run.err;
-            } else {
+            const std::optional<std::string> now = BytesOf(folder, "out.vcf");
+            if (!Renamed(faulty)) {
+                EXPECT_EQ(run.code, kExitStoreError) << run.err;
                 EXPECT_EQ(now, older);
+            } else if (run.code != kExitDone) {
+                EXPECT_EQ(run.code, kExitStoreError) << run.err;
+                EXPECT_EQ(SummaryOf(run),
+                          "Export esuat: out.vcf a fost scris, dar dosarul lui nu "
+                          "poate fi sincronizat: " +
+                              FileSystem::Reason(kErrorIoDevice) + ".");
+                EXPECT_EQ(now, expected) << "the rename is done; only its sync failed";
+            } else {
+                EXPECT_EQ(now, expected);
             }
         }
     }
@@ -159,10 +162,7 @@ TEST(ExportFailureTest, ANameThatIsNotARegularFileIsRefusedBeforeAnythingIsMade)
         EXPECT_EQ(Listing(folder.Path()), before);
         EXPECT_EQ(Listing("/dev"), devices);
         EXPECT_EQ(fs::status(c.file).type(), kindBefore);
-        for (const std::string& call : faulty.Calls()) {
-            EXPECT_TRUE(call.find("database/") != std::string::npos || KindOf(call) == "Look")
-                << call;
-        }
+        EXPECT_EQ(faulty.Calls(), std::vector<std::string>{}) << "nothing is made or changed";
     }
 }
 

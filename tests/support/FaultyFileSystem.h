@@ -14,8 +14,7 @@
 //
 // It also counts every call as a step, so that a test can stop a command at any one of them:
 // fail that step once, fail it and every step after it (a disk that keeps failing), or end the
-// process there as a crash would, a write then reaching the file only half. Every step is noted
-// by its kind and the path it concerns, so that a test can see the order of the calls.
+// process there as a crash would, a write then reaching the file only half.
 
 #include <algorithm>
 #include <cerrno>
@@ -84,27 +83,25 @@ class FaultyFileSystem : public FileSystem {
     int WriteCalls() const { return m_writeCalls; }
     int OpenCalls() const { return m_openCalls; }
     int Steps() const { return m_steps; }
-    // Every step in order, as its kind and its path ("Sync database/nume.txt", "Rename a b").
-    const std::vector<std::string>& Calls() const { return m_calls; }
     // Every file synced, by its path, and every folder synced, in the order of the calls.
     const std::vector<std::string>& SyncedFiles() const { return m_syncedFiles; }
     const std::vector<std::string>& SyncedFolders() const { return m_syncedFolders; }
     std::size_t OpenFiles() const { return m_open.size(); }
     // Every call that makes, changes, syncs or removes a file or syncs a folder, in order, as
-    // "make PATH", "truncate PATH", "write PATH", "sync PATH", "remove PATH" and
-    // "sync-folder PATH"; only calls that reached the real layer.
+    // "make PATH", "truncate PATH", "write PATH", "sync PATH", "remove PATH", "rename FROM TO"
+    // and "sync-folder PATH"; only calls that reached the real layer.
     const std::vector<std::string>& Calls() const { return m_calls; }
 
     int Open(const std::string& path, OpenMode mode, int& handle, std::int64_t& size) override {
         ++m_openCalls;
-        if (const int code = Step("Open", path)) {
+        if (const int code = Step()) {
             return code;
         }
         if ((!refuseOpenPath.empty() && path == refuseOpenPath) ||
             (refuseOpenNumber != 0 && m_openCalls >= refuseOpenNumber)) {
             return refuseOpenCode;
         }
-        if (mode == OpenMode::CreateNew) {
+        if (mode == OpenMode::CreateNew || mode == OpenMode::CreatePrivate) {
             m_calls.push_back("make " + path);
         }
         m_real.opening = path;
@@ -117,9 +114,7 @@ class FaultyFileSystem : public FileSystem {
 
     int Read(int handle, char* buffer, std::size_t capacity, std::size_t& got) override {
         got = 0;
-        const int code = Step("Read", PathOf(handle)) != 0
-                             ? failStepCode
-                             : LimitedRead(handle, buffer, capacity, got);
+        const int code = Step() != 0 ? failStepCode : LimitedRead(handle, buffer, capacity, got);
         std::fill(buffer + got, buffer + capacity, '\n');
         return code;
     }
@@ -129,7 +124,7 @@ class FaultyFileSystem : public FileSystem {
         if (m_steps + 1 == crashStep) {
             m_real.Write(handle, data, length / 2);
         }
-        if (const int code = Step("Write", PathOf(handle))) {
+        if (const int code = Step()) {
             return code;
         }
         if (m_writeCalls == failWriteNumber || FailOnce(failWritePath, handle)) {
@@ -140,14 +135,14 @@ class FaultyFileSystem : public FileSystem {
     }
 
     int Size(int handle, std::int64_t& size) override {
-        if (const int code = Step("Size", PathOf(handle))) {
+        if (const int code = Step()) {
             return code;
         }
         return m_real.Size(handle, size);
     }
 
     int Seek(int handle, std::int64_t position) override {
-        if (const int stepCode = Step("Seek", PathOf(handle))) {
+        if (const int stepCode = Step()) {
             return stepCode;
         }
         const int code = m_real.Seek(handle, position);
@@ -158,7 +153,7 @@ class FaultyFileSystem : public FileSystem {
     }
 
     int Truncate(int handle, std::int64_t size) override {
-        if (const int code = Step("Truncate", PathOf(handle))) {
+        if (const int code = Step()) {
             return code;
         }
         Log("truncate", handle);
@@ -166,7 +161,7 @@ class FaultyFileSystem : public FileSystem {
     }
 
     int Sync(int handle) override {
-        if (const int code = Step("Sync", PathOf(handle))) {
+        if (const int code = Step()) {
             return code;
         }
         if (FailOnce(failSyncPath, handle)) {
@@ -178,7 +173,7 @@ class FaultyFileSystem : public FileSystem {
     }
 
     int Close(int handle) override {
-        const int stepCode = Step("Close", PathOf(handle));
+        const int stepCode = Step();
         const bool fail = FailOnce(failClosePath, handle);
         m_open.erase(handle);
         const int code = m_real.Close(handle);
@@ -186,7 +181,7 @@ class FaultyFileSystem : public FileSystem {
     }
 
     int SameFile(int handle, const std::string& path, bool& same) override {
-        if (const int code = Step("SameFile", path)) {
+        if (const int code = Step()) {
             return code;
         }
         return m_real.SameFile(handle, path, same);
@@ -194,7 +189,7 @@ class FaultyFileSystem : public FileSystem {
 
     int Exists(const std::string& path, bool& exists) override {
         exists = false;
-        if (const int code = Step("Exists", path)) {
+        if (const int code = Step()) {
             return code;
         }
         if (!refuseOpenPath.empty() && path == refuseOpenPath) {
@@ -204,7 +199,7 @@ class FaultyFileSystem : public FileSystem {
     }
 
     int Remove(const std::string& path) override {
-        if (const int code = Step("Remove", path)) {
+        if (const int code = Step()) {
             return code;
         }
         m_calls.push_back("remove " + path);
@@ -212,7 +207,7 @@ class FaultyFileSystem : public FileSystem {
     }
 
     int SyncFolder(const std::string& path) override {
-        if (const int code = Step("SyncFolder", path)) {
+        if (const int code = Step()) {
             return code;
         }
         m_syncedFolders.push_back(path);
@@ -223,32 +218,31 @@ class FaultyFileSystem : public FileSystem {
     int Look(const std::string& path, PathKind& kind, unsigned& permissions) override {
         kind = PathKind::None;
         permissions = 0;
-        if (const int code = Step("Look", path)) {
+        if (const int code = Step()) {
             return code;
         }
         return m_real.Look(path, kind, permissions);
     }
 
     int SetPermissions(int handle, unsigned permissions) override {
-        if (const int code = Step("SetPermissions", PathOf(handle))) {
+        if (const int code = Step()) {
             return code;
         }
         return m_real.SetPermissions(handle, permissions);
     }
 
     int Rename(const std::string& from, const std::string& to) override {
-        if (const int code = Step("Rename", from + ' ' + to)) {
+        if (const int code = Step()) {
             return code;
         }
+        m_calls.push_back("rename " + from + " " + to);
         return m_real.Rename(from, to);
     }
 
   private:
-    // Counts one step and notes it; ends the process at crashStep; answers the failure of a
-    // failing step.
-    int Step(const char* kind, const std::string& path) {
+    // Counts one step; ends the process at crashStep; answers the failure of a failing step.
+    int Step() {
         ++m_steps;
-        m_calls.push_back(std::string(kind) + ' ' + path);
         if (m_steps == crashStep) {
             std::_Exit(kCrashExit);
         }
@@ -297,11 +291,6 @@ class FaultyFileSystem : public FileSystem {
         std::string path;
         std::int64_t offset;
     };
-
-    std::string PathOf(int handle) const {
-        const auto file = m_open.find(handle);
-        return file != m_open.end() ? file->second.path : std::string();
-    }
 
     // True, once, for a call on a file opened by `path`; clears `path`.
     bool FailOnce(std::string& path, int handle) {
