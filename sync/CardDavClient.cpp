@@ -88,9 +88,18 @@ bool SameOrigin(const QUrl& a, const QUrl& b) {
            a.port(defaultPort) == b.port(defaultPort);
 }
 
+// A href as a URL reference. A relative one is read as a path even when it holds a colon
+// ("a:b.vcf" is a card, not a URL of the scheme "a").
+QUrl HrefUrl(const QString& href) {
+    if (href.startsWith(u'/') || href.contains(u"://") || href.isEmpty()) {
+        return QUrl(href);
+    }
+    return QUrl(QStringLiteral("./") + href);
+}
+
 // The path a href names, decoded and without a closing '/', for comparing.
 QString ComparablePath(const QUrl& base, const QString& href) {
-    QString path = base.resolved(QUrl(href)).path(QUrl::FullyDecoded);
+    QString path = base.resolved(HrefUrl(href)).path(QUrl::FullyDecoded);
     while (path.size() > 1 && path.endsWith(u'/')) {
         path.chop(1);
     }
@@ -264,10 +273,19 @@ struct CardDavClient::Impl {
         }
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         // Errors below 100 are the connection's: refused, broken, not found. One that comes
-        // after the status line means the answer was cut short, and is not used either.
+        // after the status line means the answer was cut short, and is not used either. Qt does
+        // not always say so when the connection closes early, so the length is checked here
+        // too (where Qt unpacked a compressed answer, its length is not the body's).
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        const bool cutShort = length.isValid() && !reply->hasRawHeader("Content-Encoding") &&
+                              answer.body.size() < length.toLongLong();
         if (answer.status == 0 || (error > QNetworkReply::NoError && error < 100)) {
             Fail(ECardDavError::Kind::Unreachable, verb, url,
                  QStringLiteral("serverul nu poate fi contactat (%1)").arg(reply->errorString()));
+        }
+        if (cutShort) {
+            Fail(ECardDavError::Kind::Unreachable, verb, url,
+                 QStringLiteral("legatura s-a intrerupt inainte de sfarsitul raspunsului"));
         }
         answer.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         answer.etag = reply->rawHeader("ETag");
@@ -290,7 +308,7 @@ struct CardDavClient::Impl {
     // A URL the server named in an answer, resolved against the URL that answered. Another
     // origin is taken only under the transport rule, which SendOnce checks again.
     static QUrl Resolve(const QUrl& base, const QString& href) {
-        return WithoutUserInfo(base.resolved(QUrl(href)));
+        return WithoutUserInfo(base.resolved(HrefUrl(href)));
     }
 
     // What a PROPFIND Depth 0 says of `url`, with the URL that answered after the redirects;

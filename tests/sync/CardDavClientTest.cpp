@@ -94,7 +94,9 @@ class RealServerTest : public testing::TestWithParam<DavServer::Kind> {
 };
 
 TEST_P(RealServerTest, DiscoversTheBookFromTheRootTheCollectionAndSeveralBooks) {
-    for (const QUrl& start : {m_server->BaseUrl(), Collection()}) {
+    const QUrl principal = m_server->BaseUrl().resolved(
+        QUrl(GetParam() == DavServer::Kind::Radicale ? "/u/" : "/user/"));
+    for (const QUrl& start : {m_server->BaseUrl(), principal, Collection()}) {
         const std::vector<AddressBookInfo> books = Client(start).Discover();
         ASSERT_EQ(books.size(), 1u) << start.toString().toStdString();
         EXPECT_EQ(books[0].url, Collection()) << start.toString().toStdString();
@@ -577,6 +579,45 @@ TEST(HostileServerTest, DiscoveryFollowsTheWellKnownRedirectToThePrincipalsHome)
     EXPECT_EQ(books[0].displayName, "Agendă");
     EXPECT_EQ(books[1].url, server.Url("/dav/home/ana/noname/"));
     EXPECT_EQ(books[1].displayName, "");
+}
+
+// A server may cut a sync-collection report short (a 507 for the collection itself) and give
+// the rest from the token it sent: the rounds add up to one listing, in full or as a delta.
+TEST(HostileServerTest, ASyncReportCutShortIsReadToItsEnd) {
+    const auto card = [](const QByteArray& name, const QByteArray& etag) {
+        return "<d:response><d:href>/book/" + name + "</d:href><d:propstat><d:prop><d:getetag>" +
+               etag +
+               "</d:getetag></d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat>"
+               "</d:response>";
+    };
+    const auto gone = [](const QByteArray& href) {
+        return "<d:response><d:href>" + href + "</d:href><d:status>HTTP/1.1 " +
+               (href.endsWith('/') ? "507 Insufficient Storage" : "404 Not Found") +
+               "</d:status></d:response>";
+    };
+    FakeDavServer server([&](const FakeRequest& request) {
+        const QByteArray open = "<d:multistatus xmlns:d=\"DAV:\">";
+        if (request.body.contains("<D:sync-token>t1</D:sync-token>")) {
+            return FakeAnswer::Xml(open + gone("/book/a.vcf") + card("b.vcf", "b2") +
+                                   card("c.vcf", "c1") + "<d:sync-token>t2</d:sync-token>" +
+                                   "</d:multistatus>");
+        }
+        return FakeAnswer::Xml(open + card("a.vcf", "a1") + card("b.vcf", "b1") + gone("/book/") +
+                               "<d:sync-token>t1</d:sync-token></d:multistatus>");
+    });
+    CardDavClient client({server.Url("/book/"), {}, {}, {}}, kSmallLimits);
+
+    const CardListing full = client.List(server.Url("/book/"), {});
+    EXPECT_TRUE(full.full);
+    EXPECT_EQ(ByName(full.cards), (std::map<QString, QString>{{"b.vcf", "b2"}, {"c.vcf", "c1"}}));
+    EXPECT_TRUE(full.removed.empty());
+    EXPECT_EQ(full.syncToken, "t2");
+
+    const CardListing delta = client.List(server.Url("/book/"), "t0");
+    EXPECT_FALSE(delta.full);
+    EXPECT_EQ(ByName(delta.cards), (std::map<QString, QString>{{"b.vcf", "b2"}, {"c.vcf", "c1"}}));
+    EXPECT_EQ(NamesOf(delta.removed), std::vector<QString>{"a.vcf"});
+    EXPECT_EQ(delta.syncToken, "t2");
 }
 
 // A multiget answer in its own order, with a removed card as a 404 and a card that was not
