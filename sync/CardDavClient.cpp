@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
@@ -118,6 +119,19 @@ QByteArray MatchValue(const QString& etag) {
     return '"' + etag.toUtf8() + '"';
 }
 
+// Proxies as the system sets them (http_proxy, https_proxy, no_proxy), except for plain http:
+// that goes only to this computer, so that the login never crosses a network in the clear, and
+// a proxy would take it elsewhere.
+class DirectForPlainHttp : public QNetworkProxyFactory {
+  public:
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
+        if (query.url().scheme() == u"http") {
+            return {QNetworkProxy::NoProxy};
+        }
+        return systemProxyForQuery(query);
+    }
+};
+
 struct Answer {
     int status = 0;
     QString reason;
@@ -139,6 +153,7 @@ struct CardDavClient::Impl {
         : account(std::move(givenAccount)), limits(givenLimits) {
         manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
         manager.setAutoDeleteReplies(false);
+        manager.setProxyFactory(new DirectForPlainHttp);  // the manager owns it
         if (!account.extraCas.isEmpty()) {
             ssl.addCaCertificates(account.extraCas);
         }
