@@ -215,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(Servers, RealServerTest,
                              return std::string(DavServer::NameOf(info.param));
                          });
 
-TEST(RadicaleLoginTest, AWrongOrMissingPasswordIsARefusedLogin) {
+// A wrong password, no login, an unknown user (401 each) and another user's book (403).
+TEST(RadicaleLoginTest, AWrongOrMissingLoginIsRefused) {
     std::unique_ptr<DavServer> server = DavServer::StartRadicale("ana", "parola-buna");
     if (!server) {
         GTEST_SKIP() << "radicale is not installed";
@@ -225,8 +226,10 @@ TEST(RadicaleLoginTest, AWrongOrMissingPasswordIsARefusedLogin) {
         QString user;
         QString password;
     };
+    server->AddUser("ion", "parola-lui");
     for (const Case& c : {Case{"wrong_password", "ana", "parola-rea"}, Case{"no_user", "", ""},
-                          Case{"another_user", "ion", "parola-buna"}}) {
+                          Case{"unknown_user", "dan", "parola-buna"},
+                          Case{"another_users_book", "ion", "parola-lui"}}) {
         CardDavClient client({server->CollectionUrl(), c.user, c.password, {}});
         std::string message;
         EXPECT_EQ(ErrorKindOf([&] { client.List(server->CollectionUrl(), {}); }, &message),
