@@ -1,8 +1,8 @@
 #pragma once
 // The companion's command line, read with QCommandLineParser, or without building one for the
-// usual plain words: the command (export, import, check), its options and its file. It only reads
-// the words; running the command is the caller's business. A word it cannot take is a usage error,
-// with a message for the user.
+// usual plain words: the command (export, import, check), its options and its file, as the rows
+// of CommandTable.h describe them. It only reads the words; running the command is the caller's
+// business. A word it cannot take is a usage error, with a message for the user.
 
 #include <QString>
 #include <QStringList>
@@ -38,6 +38,3 @@ CommandLine ParseCommandLine(const QStringList& arguments);
 
 // The same, every word read by QCommandLineParser: what ParseCommandLine must answer alike.
 CommandLine ParseCommandLineWithQt(const QStringList& arguments);
-
-// The whole --help text, naming every command and option.
-QString HelpText();

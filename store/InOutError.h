@@ -19,6 +19,13 @@ class EInOutError : public std::runtime_error {
     int m_code;
 };
 
+// Raises EInOutError for a file layer's answer that is not 0.
+inline void RaiseIfFailed(int code) {
+    if (code != 0) {
+        throw EInOutError(code);
+    }
+}
+
 // The line-file layer's own codes: a read past the end, a write that did not fit, a handle used
 // in the wrong state, a number that cannot be read, and a text to be stored that holds a control
 // character. The first two are not raised today but keep their messages for a file layer that

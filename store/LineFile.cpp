@@ -17,12 +17,6 @@ constexpr std::size_t kMaxNumberToken = 32;
 constexpr std::size_t kAppendCutWindow = 128;
 constexpr char kCR = '\r';
 
-void Check(int code) {
-    if (code != 0) {
-        throw EInOutError(code);
-    }
-}
-
 // The first CR in [begin, end), or end: where the text of a line stops within the buffer. The
 // buffer never holds a Ctrl-Z: it ends before the first one (see FillReadBuffer).
 const char* FindLineStop(const char* begin, const char* end) {
@@ -121,7 +115,7 @@ void TLineFile::Open(FileSystem::OpenMode mode) {
     }
     int handle = -1;
     std::int64_t size = 0;
-    Check(m_fileSystem.Open(m_path, mode, handle, size));
+    RaiseIfFailed(m_fileSystem.Open(m_path, mode, handle, size));
     m_handle = handle;
     m_readPos = m_readLength = 0;
     m_unread = size;
@@ -133,14 +127,14 @@ void TLineFile::Open(FileSystem::OpenMode mode) {
 // new line from the next reader, so it is cut off first.
 void TLineFile::CutAtCtrlZ() {
     std::int64_t size = 0;
-    Check(m_fileSystem.Size(m_handle, size));
+    RaiseIfFailed(m_fileSystem.Size(m_handle, size));
     const std::int64_t start = std::max<std::int64_t>(0, size - std::int64_t{kAppendCutWindow});
     char tail[kAppendCutWindow];
     std::size_t length = 0;
-    Check(m_fileSystem.Seek(m_handle, start));
+    RaiseIfFailed(m_fileSystem.Seek(m_handle, start));
     while (length < static_cast<std::size_t>(size - start)) {
         std::size_t got = 0;
-        Check(m_fileSystem.Read(m_handle, tail + length, sizeof tail - length, got));
+        RaiseIfFailed(m_fileSystem.Read(m_handle, tail + length, sizeof tail - length, got));
         if (got == 0) {
             break;
         }
@@ -149,9 +143,9 @@ void TLineFile::CutAtCtrlZ() {
     const std::size_t cut = DataLength(std::string_view(tail, length));
     if (cut != length) {
         size = start + static_cast<std::int64_t>(cut);
-        Check(m_fileSystem.Truncate(m_handle, size));
+        RaiseIfFailed(m_fileSystem.Truncate(m_handle, size));
     }
-    Check(m_fileSystem.Seek(m_handle, size));
+    RaiseIfFailed(m_fileSystem.Seek(m_handle, size));
 }
 
 void TLineFile::RequireReading() const {
@@ -192,7 +186,7 @@ bool TLineFile::FillReadBuffer() {
         m_readBuffer = std::make_unique_for_overwrite<char[]>(m_readCapacity + kPadding);
     }
     std::size_t got = 0;
-    Check(m_fileSystem.Read(m_handle, m_readBuffer.get(), wanted, got));
+    RaiseIfFailed(m_fileSystem.Read(m_handle, m_readBuffer.get(), wanted, got));
     m_unread = got == 0 ? 0 : m_unread - static_cast<std::int64_t>(got);
     const void* ctrlZ = std::memchr(m_readBuffer.get(), kCtrlZ, got);
     if (ctrlZ != nullptr) {
@@ -332,7 +326,7 @@ void TLineFile::Flush() {
     // What failed to reach the file is dropped with the error, so that a later Close does not
     // report the same failure twice.
     const std::string bytes = std::exchange(m_pending, {});
-    Check(m_fileSystem.Write(m_handle, bytes.data(), bytes.size()));
+    RaiseIfFailed(m_fileSystem.Write(m_handle, bytes.data(), bytes.size()));
 }
 
 void TLineFile::Close() {
@@ -350,7 +344,7 @@ void TLineFile::Close() {
     const int handle = std::exchange(m_handle, -1);
     m_state = State::Closed;
     m_pending.clear();
-    Check(m_fileSystem.Close(handle));
+    RaiseIfFailed(m_fileSystem.Close(handle));
 }
 
 void TLineFile::Release() noexcept {

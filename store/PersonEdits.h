@@ -8,12 +8,12 @@
 #include <cstddef>
 #include <vector>
 
-#include "store/PersonWriter.h"
+#include "store/PersonRecord.h"
 
 struct TPersonReplacement {
-    std::size_t line = 0;     // the person's line, counted from 0
-    TPersonFields expected;   // what the line holds now, as the plan saw it
-    TPersonFields fields;     // what it will hold
+    std::size_t line = 0;    // the person's line, counted from 0
+    TPersonFields expected;  // what the line holds now, as the plan saw it
+    TPersonFields fields;    // what it will hold
 };
 
 struct TPersonRemoval {

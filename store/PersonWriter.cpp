@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -9,207 +10,18 @@
 #include "store/HeldFile.h"
 #include "store/InOutError.h"
 #include "store/LineFile.h"
-#include "store/PersonTable.h"
+#include "store/PersonChange.h"
+#include "store/PersonRecord.h"
 #include "store/RollbackJournal.h"
 
 namespace {
 
-constexpr std::size_t kFileCount = std::size(kPersonFiles);
-static_assert(kFileCount == 4, "an add takes one field for each person file");
-constexpr std::size_t kSurname = 0;
 constexpr std::string_view kLineEnd = "\r\n";
 
-using FileOrder = std::array<std::size_t, kFileCount>;
+using FileOrder = std::array<std::size_t, kPersonFileCount>;
 // Files grow surname first and shrink surname last, so that the surname file is never behind.
 constexpr FileOrder kSurnameFirst = {0, 1, 2, 3};
 constexpr FileOrder kSurnameLast = {3, 2, 1, 0};
-
-void Check(int code) {
-    if (code != 0) {
-        throw EInOutError(code);
-    }
-}
-
-// One change of the four person files, all or nothing. The files are held, locked against every
-// other opener, from before the first read until the change is final or put back. Before the
-// first byte of a person file changes, the journal says how to undo the change; its removal is
-// the point where the change becomes final. A failure before that puts back every file already
-// touched, the last touched first, through the handles it holds, and raises the failure; when
-// a file cannot be put back, the journal stays, so that the next command of the store rolls
-// the files back from it.
-class PersonChange {
-  public:
-    explicit PersonChange(FileSystem& fileSystem)
-        : m_fileSystem(fileSystem), m_files(PersonHandles(fileSystem)) {}
-    ~PersonChange() { CloseJournal(); }
-
-    PersonChange(const PersonChange&) = delete;
-    PersonChange& operator=(const PersonChange&) = delete;
-
-    HeldFile& operator[](std::size_t i) { return m_files[i]; }
-
-    // Holds the four files, then rolls back what a crash left behind. A file that is missing
-    // is an error unless `missingAllowed`; then it stays closed, for the change to make.
-    void Hold(bool missingAllowed) {
-        for (HeldFile& file : m_files) {
-            const int code = file.OpenExisting();
-            if (code != kErrorFileNotFound) {
-                Check(code);
-            }
-        }
-        // Even with a file missing the leftover goes: a crashed erase may have been about to
-        // make that file. A rollback removes a file its change made, missing again as before.
-        RollBackLeftover(m_fileSystem, m_files);
-        if (!missingAllowed) {
-            for (const HeldFile& file : m_files) {
-                if (!file.IsOpen()) {
-                    throw EInOutError(kErrorFileNotFound);
-                }
-            }
-        }
-    }
-
-    // Writes the journal and puts it on the disk, with its name in the folder. It is made only
-    // where none is, and locked before it has a byte: a recovering command takes the person
-    // files first, which this command holds, so it never finds the journal unlocked meanwhile.
-    // A failure leaves no journal that could undo anything: no person file has changed yet.
-    void WriteJournal(const std::vector<TJournalEntry>& entries) {
-        m_journalBytes = EncodeJournal(entries);
-        if (const int code = MakeJournal()) {
-            DropJournal();
-            throw EInOutError(code);
-        }
-    }
-
-    // Makes the missing file, which then counts as touched.
-    void Create(std::size_t i) {
-        Touch(i);
-        CheckChange(m_files[i].Create());
-    }
-
-    // Makes `change(file, index)` to each file in `order`, then puts each on the disk in the
-    // same order, and the folder too when a file was made. The journal undoes any mix of
-    // changed and unchanged files, so no file waits for the disk before the next one changes,
-    // and the disk can take several files' changes at once.
-    template <typename Change>
-    void Apply(const FileOrder& order, Change&& change) {
-        for (const std::size_t i : order) {
-            Touch(i);
-            CheckChange(change(m_files[i], i));
-        }
-        for (const std::size_t i : order) {
-            CheckChange(m_files[i].Sync());
-        }
-        if (std::any_of(m_files.begin(), m_files.end(),
-                        [](const HeldFile& file) { return file.IsCreated(); })) {
-            CheckChange(m_fileSystem.SyncFolder(FolderOf(kJournalFile)));
-        }
-    }
-
-    // The commit point: the journal's removal, on the disk. From there on the change is final,
-    // and a file that fails to close changes nothing of it.
-    void Commit() {
-        CheckChange(m_fileSystem.Remove(kJournalFile));
-        if (const int code = m_fileSystem.SyncFolder(FolderOf(kJournalFile))) {
-            // The removal might not last: a crash could bring the journal back, and with it a
-            // rollback of a change reported done. So the journal is made again and the change
-            // put back as after any failure. Where the disk will not even take the journal's
-            // bytes, the change stands: every person file holds it and is on the disk, and a
-            // torn journal left behind undoes nothing.
-            CloseJournal();
-            m_journalMade = false;
-            if (RemakeJournal()) {
-                PutBackAndRaise(code);
-            }
-        }
-        for (HeldFile& file : m_files) {
-            file.Settle();
-        }
-        CloseJournal();
-        for (HeldFile& file : m_files) {
-            file.Close();  // the change stands whatever a close answers
-        }
-    }
-
-  private:
-    void Touch(std::size_t i) {
-        if (std::find(m_touched.begin(), m_touched.end(), i) == m_touched.end()) {
-            m_touched.push_back(i);
-        }
-    }
-
-    void CheckChange(int code) {
-        if (code != 0) {
-            PutBackAndRaise(code);
-        }
-    }
-
-    [[noreturn]] void PutBackAndRaise(int code) {
-        bool putBack = true;
-        for (auto i = m_touched.rbegin(); i != m_touched.rend(); ++i) {
-            putBack = m_files[*i].PutBack() == 0 && putBack;
-        }
-        // With every file as it was, the journal has nothing left to undo; otherwise it stays
-        // for the next command. The failure being raised is the one the user sees.
-        if (putBack) {
-            DropJournal();
-        }
-        throw EInOutError(code);
-    }
-
-    // Makes the journal where none is, locked before it has a byte, writes it, and puts it and
-    // its name on the disk. Answers the first failure.
-    int MakeJournal() {
-        std::int64_t size = 0;
-        int handle = -1;
-        if (const int code =
-                m_fileSystem.Open(kJournalFile, FileSystem::OpenMode::CreateNew, handle, size)) {
-            return code;
-        }
-        m_journal = handle;
-        m_journalMade = true;
-        if (const int code =
-                m_fileSystem.Write(m_journal, m_journalBytes.data(), m_journalBytes.size())) {
-            return code;
-        }
-        m_journalWhole = true;
-        if (const int code = m_fileSystem.Sync(m_journal)) {
-            return code;
-        }
-        return m_fileSystem.SyncFolder(FolderOf(kJournalFile));
-    }
-
-    // Whether the journal is back whole, its bytes written even if not yet on the disk.
-    bool RemakeJournal() {
-        m_journalWhole = false;
-        MakeJournal();
-        if (!m_journalWhole) {
-            DropJournal();
-        }
-        return m_journalWhole;
-    }
-
-    void DropJournal() noexcept {
-        CloseJournal();
-        if (m_journalMade && m_fileSystem.Remove(kJournalFile) == 0) {
-            m_fileSystem.SyncFolder(FolderOf(kJournalFile));
-        }
-    }
-
-    void CloseJournal() noexcept {
-        if (m_journal >= 0) {
-            m_fileSystem.Close(std::exchange(m_journal, -1));
-        }
-    }
-
-    FileSystem& m_fileSystem;
-    TPersonHandles m_files;
-    std::vector<std::size_t> m_touched;
-    std::string m_journalBytes;
-    int m_journal = -1;
-    bool m_journalMade = false;   // this command made the journal under its name
-    bool m_journalWhole = false;  // all its bytes were written
-};
 
 // What a change writes to one person file: from `at` on, the file's bytes become `bytes`.
 struct FileChange {
@@ -274,14 +86,161 @@ bool IsControlCharacter(char c) {
 // A CR or an LF would split a field over two lines and put every later person out of step, a
 // Ctrl-Z would hide every later person; the other control characters have no place in a field
 // either. Refused here, before any file is opened, whoever the caller is.
-void RefuseControlCharacters(const std::vector<TPersonFields>& persons) {
-    for (const TPersonFields& fields : persons) {
-        for (const std::string& field : fields) {
-            if (std::any_of(field.begin(), field.end(), IsControlCharacter)) {
-                throw EInOutError(kErrorControlCharacter);
-            }
+void RefuseControlCharacters(const TPersonFields& fields) {
+    for (const std::string& field : fields) {
+        if (std::any_of(field.begin(), field.end(), IsControlCharacter)) {
+            throw EInOutError(kErrorControlCharacter);
         }
     }
+}
+
+void RefuseControlCharacters(const std::vector<TPersonFields>& persons) {
+    for (const TPersonFields& fields : persons) {
+        RefuseControlCharacters(fields);
+    }
+}
+
+// One line of a line file's data: its text runs from `start` to `textEnd`, its line end (CR,
+// CR LF, or nothing for a last line without one) from there to `end`.
+struct LineSpan {
+    std::size_t start = 0;
+    std::size_t textEnd = 0;
+    std::size_t end = 0;
+};
+
+// The lines of `data`, read as a reader reads them: a line ends at a CR, an LF right after it
+// belongs to the line end.
+std::vector<LineSpan> SplitLines(std::string_view data) {
+    std::vector<LineSpan> lines;
+    std::size_t at = 0;
+    while (at < data.size()) {
+        LineSpan line{at, data.find('\r', at), 0};
+        if (line.textEnd == std::string_view::npos) {
+            line.textEnd = line.end = data.size();
+        } else {
+            line.end = line.textEnd + 1;
+            if (line.end < data.size() && data[line.end] == '\n') {
+                ++line.end;
+            }
+        }
+        lines.push_back(line);
+        at = line.end;
+    }
+    return lines;
+}
+
+// What the edits do to each line they name: the new fields, or nullptr for a removal.
+using LineEdits = std::map<std::size_t, const TPersonFields*>;
+
+LineEdits EditsByLine(const TPersonEdits& edits) {
+    LineEdits byLine;
+    const auto add = [&byLine](std::size_t line, const TPersonFields* fields) {
+        if (!byLine.emplace(line, fields).second) {
+            throw EInOutError(kErrorInvalidParameter);  // one line, two edits
+        }
+    };
+    for (const TPersonReplacement& replacement : edits.replacements) {
+        add(replacement.line, &replacement.fields);
+    }
+    for (const TPersonRemoval& removal : edits.removals) {
+        add(removal.line, nullptr);
+    }
+    return byLine;
+}
+
+// One person file as the edits see it: its bytes, its data's lines.
+struct FileLines {
+    std::string_view bytes;
+    std::string_view data;
+    std::vector<LineSpan> lines;
+
+    FileLines() = default;
+    explicit FileLines(std::string_view content)
+        : bytes(content), data(content.substr(0, DataLength(content))), lines(SplitLines(data)) {}
+
+    // The field a load reads from line `line`: its first FieldWidth characters, or nothing past
+    // the data's last line.
+    std::string_view Field(std::size_t line) const {
+        if (line >= lines.size()) {
+            return {};
+        }
+        const LineSpan& span = lines[line];
+        return data.substr(span.start, std::min(span.textEnd - span.start, FieldWidth));
+    }
+};
+
+// Whether every line that a replacement or removal names is stored and holds what it expects.
+bool HoldsExpected(const std::array<FileLines, kPersonFileCount>& files, std::size_t stored,
+                   const TPersonEdits& edits) {
+    const auto holds = [&files, stored](std::size_t line, const TPersonFields& expected) {
+        if (line >= std::min(stored, MaxPersons)) {
+            return false;  // a load never reads it
+        }
+        for (std::size_t i = 0; i < kPersonFileCount; ++i) {
+            if (files[i].Field(line) != expected[i]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    return std::all_of(
+               edits.replacements.begin(), edits.replacements.end(),
+               [&holds](const TPersonReplacement& r) { return holds(r.line, r.expected); }) &&
+           std::all_of(edits.removals.begin(), edits.removals.end(),
+                       [&holds](const TPersonRemoval& r) { return holds(r.line, r.expected); });
+}
+
+// The bytes of person file `field` with its lines before `stored` replaced or removed as
+// `edits` say; every other byte is kept, the lines after `stored` and whatever follows a Ctrl-Z
+// too. A replaced line keeps its line end (a last line without one gets CR LF). Where a
+// companion ends before `stored`, its missing lines read as empty: a removal there has nothing
+// to take out, and a replacement with a field to store first fills the missing lines before it
+// with empty ones, as an add does.
+std::string EditLines(const FileLines& file, std::size_t stored, const LineEdits& edits,
+                      std::size_t field) {
+    std::string out;
+    out.reserve(file.bytes.size());
+    const std::size_t present = std::min(file.lines.size(), stored);
+    for (std::size_t k = 0; k < present; ++k) {
+        const LineSpan& line = file.lines[k];
+        const auto edit = edits.find(k);
+        if (edit == edits.end()) {
+            out += file.data.substr(line.start, line.end - line.start);
+        } else if (edit->second != nullptr) {
+            out += (*edit->second)[field];
+            out += line.end > line.textEnd ? file.data.substr(line.textEnd, line.end - line.textEnd)
+                                           : kLineEnd;
+        }
+    }
+    std::size_t emptyLines = 0;
+    for (std::size_t k = present; k < stored; ++k) {
+        const auto edit = edits.find(k);
+        if (edit != edits.end() && edit->second == nullptr) {
+            continue;
+        }
+        if (edit == edits.end() || (*edit->second)[field].empty()) {
+            ++emptyLines;
+            continue;
+        }
+        if (!EndsWithLineEnd(out)) {
+            out += kLineEnd;
+        }
+        for (; emptyLines > 0; --emptyLines) {
+            out += kLineEnd;
+        }
+        out += (*edit->second)[field];
+        out += kLineEnd;
+    }
+    const std::size_t rest =
+        file.lines.size() > stored ? file.lines[stored].start : file.data.size();
+    out += file.bytes.substr(rest);
+    return out;
+}
+
+// How many leading bytes `a` and `b` have in common.
+std::size_t CommonPrefix(std::string_view a, std::string_view b) {
+    const auto [ai, bi] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return static_cast<std::size_t>(ai - a.begin());
 }
 
 }  // namespace
@@ -299,18 +258,18 @@ TAddResult PersonWriter::AddMany(const std::vector<TPersonFields>& persons) {
     }
     PersonChange change(m_fileSystem);
     change.Hold(false);
-    std::array<std::string, kFileCount> contents;
-    for (std::size_t i = 0; i < kFileCount; ++i) {
-        Check(change[i].ReadAll(contents[i]));
+    std::array<std::string, kPersonFileCount> contents;
+    for (std::size_t i = 0; i < kPersonFileCount; ++i) {
+        RaiseIfFailed(change[i].ReadAll(contents[i]));
     }
 
-    const std::size_t stored = CountLines(contents[kSurname]);
+    const std::size_t stored = CountLines(contents[kSurnameIndex]);
     if (persons.size() > MaxPersons || stored > MaxPersons - persons.size()) {
         return TAddResult::DatabaseFull;
     }
-    std::array<FileChange, kFileCount> changes;
+    std::array<FileChange, kPersonFileCount> changes;
     std::vector<TJournalEntry> undo;
-    for (std::size_t i = 0; i < kFileCount; ++i) {
+    for (std::size_t i = 0; i < kPersonFileCount; ++i) {
         std::string block;
         for (const TPersonFields& fields : persons) {
             block += fields[i];
@@ -336,14 +295,14 @@ void PersonWriter::EraseAll() {
     change.Hold(true);
     std::vector<TJournalEntry> undo;
     std::vector<std::size_t> missing;
-    for (std::size_t i = 0; i < kFileCount; ++i) {
+    for (std::size_t i = 0; i < kPersonFileCount; ++i) {
         if (!change[i].IsOpen()) {
             missing.push_back(i);
             undo.push_back({i, true, 0, {}});
             continue;
         }
         std::string content;
-        Check(change[i].ReadAll(content));
+        RaiseIfFailed(change[i].ReadAll(content));
         undo.push_back({i, false, 0, content});
         change[i].KeepForPutBack(0, std::move(content));
     }
@@ -353,4 +312,76 @@ void PersonWriter::EraseAll() {
     }
     change.Apply(kSurnameLast, [](HeldFile& file, std::size_t) { return file.ReplaceFrom(0, {}); });
     change.Commit();
+}
+
+TEditResult PersonWriter::ApplyEdits(const TPersonEdits& edits) {
+    for (const TPersonReplacement& replacement : edits.replacements) {
+        RefuseControlCharacters(replacement.fields);
+    }
+    RefuseControlCharacters(edits.additions);
+    const LineEdits byLine = EditsByLine(edits);
+    if (edits.Empty()) {
+        return TEditResult::Applied;
+    }
+    PersonChange change(m_fileSystem);
+    change.Hold(false);
+    std::array<std::string, kPersonFileCount> contents;
+    for (std::size_t i = 0; i < kPersonFileCount; ++i) {
+        RaiseIfFailed(change[i].ReadAll(contents[i]));
+    }
+    std::array<FileLines, kPersonFileCount> files;
+    for (std::size_t i = 0; i < kPersonFileCount; ++i) {
+        files[i] = FileLines(contents[i]);
+    }
+
+    const std::size_t stored = files[kSurnameIndex].lines.size();
+    if (!HoldsExpected(files, stored, edits)) {
+        return TEditResult::Changed;
+    }
+    const std::size_t kept = stored - edits.removals.size();
+    if (edits.additions.size() > MaxPersons || kept > MaxPersons - edits.additions.size()) {
+        return TEditResult::DatabaseFull;
+    }
+
+    // Each file's new bytes; only the part from the first byte that differs is written, and
+    // only that part is kept for the undo.
+    std::array<FileChange, kPersonFileCount> changes;
+    std::vector<TJournalEntry> undo;
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < kPersonFileCount; ++i) {
+        std::string edited = EditLines(files[i], stored, byLine, i);
+        if (!edits.additions.empty()) {
+            std::string block;
+            for (const TPersonFields& fields : edits.additions) {
+                block += fields[i];
+                block += kLineEnd;
+            }
+            const FileChange added = PlanLines(edited, kept, block);
+            edited.resize(static_cast<std::size_t>(added.at));
+            edited += added.bytes;
+        }
+        if (edited == contents[i]) {
+            continue;
+        }
+        const std::size_t at = CommonPrefix(contents[i], edited);
+        changes[i] = {static_cast<std::int64_t>(at), edited.substr(at)};
+        std::string tail = contents[i].substr(at);
+        undo.push_back({i, false, changes[i].at, tail});
+        change[i].KeepForPutBack(changes[i].at, std::move(tail));
+        changed.push_back(i);
+    }
+    if (changed.empty()) {
+        return TEditResult::Applied;
+    }
+    // The surname file never falls behind its companions: first when the persons grow in
+    // number, last otherwise.
+    if (edits.additions.size() <= edits.removals.size()) {
+        std::reverse(changed.begin(), changed.end());
+    }
+    change.WriteJournal(undo);
+    change.Apply(changed, [&changes](HeldFile& file, std::size_t i) {
+        return file.ReplaceFrom(changes[i].at, changes[i].bytes);
+    });
+    change.Commit();
+    return TEditResult::Applied;
 }

@@ -5,12 +5,11 @@
 #include <utility>
 
 #include "store/InOutError.h"
-#include "store/PersonTable.h"
+#include "store/PersonRecord.h"
 
 namespace {
 
 constexpr std::string_view kFormatLine = "quillo rollback journal 1\n";
-constexpr std::size_t kFileCount = std::size(kPersonFiles);
 
 std::uint64_t Checksum(std::string_view bytes) {
     std::uint64_t hash = 14695981039346656037ull;
@@ -18,12 +17,6 @@ std::uint64_t Checksum(std::string_view bytes) {
         hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     }
     return hash;
-}
-
-void Check(int code) {
-    if (code != 0) {
-        throw EInOutError(code);
-    }
 }
 
 // Reads the journal's text front to back: numbers, single characters, raw bytes.
@@ -65,25 +58,38 @@ class JournalReader {
     std::size_t m_pos = 0;
 };
 
-// Undoes each entry's change through the held handles: a file the change made is removed, any
-// other is cut back and its old tail written, then put on the disk.
+// Undoes each entry's change through the held handles: every changed file is cut back, its
+// old tail written and put on the disk; then every file the change made is removed, and the
+// folder is synced before the caller removes the journal. Without that sync a power loss could
+// keep the journal's removal and not a made file's: a file that was not there before the
+// change, and a load that shows neither the persons before nor after.
 void Undo(FileSystem& fileSystem, TPersonHandles& files,
           const std::vector<TJournalEntry>& entries) {
+    bool removed = false;
     for (const TJournalEntry& entry : entries) {
         HeldFile& file = files[entry.file];
         if (entry.made) {
-            file.Release();
-            const int code = fileSystem.Remove(file.Path());
-            if (code != kErrorFileNotFound) {
-                Check(code);
-            }
             continue;
         }
         if (!file.IsOpen()) {
             throw EInOutError(kErrorFileNotFound);  // a file the change did not make has gone
         }
-        Check(file.ReplaceFrom(entry.length, entry.tail));
-        Check(file.Sync());
+        RaiseIfFailed(file.ReplaceFrom(entry.length, entry.tail));
+        RaiseIfFailed(file.Sync());
+    }
+    for (const TJournalEntry& entry : entries) {
+        if (entry.made) {
+            HeldFile& file = files[entry.file];
+            file.Release();
+            const int code = fileSystem.Remove(file.Path());
+            if (code != kErrorFileNotFound) {
+                RaiseIfFailed(code);
+            }
+            removed = true;
+        }
+    }
+    if (removed) {
+        RaiseIfFailed(fileSystem.SyncFolder(FolderOf(kJournalFile)));
     }
 }
 
@@ -113,7 +119,7 @@ std::optional<std::vector<TJournalEntry>> DecodeJournal(std::string_view bytes) 
         TJournalEntry entry;
         int made = 0;
         std::size_t tailLength = 0;
-        if (!reader.Read(entry.file) || entry.file >= kFileCount || !reader.Literal(" ") ||
+        if (!reader.Read(entry.file) || entry.file >= kPersonFileCount || !reader.Literal(" ") ||
             !reader.Read(made) || made < 0 || made > 1 || !reader.Literal(" ") ||
             !reader.Read(entry.length) || entry.length < 0 || !reader.Literal(" ") ||
             !reader.Read(tailLength) || !reader.Literal("\n") ||
@@ -135,8 +141,8 @@ std::optional<std::vector<TJournalEntry>> DecodeJournal(std::string_view bytes) 
 }
 
 TPersonHandles PersonHandles(FileSystem& fileSystem) {
-    return {HeldFile(kPersonFiles[0], fileSystem), HeldFile(kPersonFiles[1], fileSystem),
-            HeldFile(kPersonFiles[2], fileSystem), HeldFile(kPersonFiles[3], fileSystem)};
+    return PerPersonFile<HeldFile>(
+        [&fileSystem](const char* path) { return HeldFile(path, fileSystem); });
 }
 
 bool RollBackLeftover(FileSystem& fileSystem, TPersonHandles& files) {
@@ -146,28 +152,28 @@ bool RollBackLeftover(FileSystem& fileSystem, TPersonHandles& files) {
     if (opened == kErrorFileNotFound) {
         return false;
     }
-    Check(opened);
+    RaiseIfFailed(opened);
     // Another copy may have rolled it back and removed it between our open and our lock.
     bool same = false;
-    Check(journal.IsUnderItsName(same));
+    RaiseIfFailed(journal.IsUnderItsName(same));
     if (!same) {
         return false;
     }
     std::string bytes;
-    Check(journal.ReadAll(bytes));
+    RaiseIfFailed(journal.ReadAll(bytes));
 
     // A torn journal was being written when the crash came: no person file had changed yet.
     if (const auto entries = DecodeJournal(bytes)) {
         Undo(fileSystem, files, *entries);
     }
-    Check(fileSystem.Remove(kJournalFile));
-    Check(fileSystem.SyncFolder(FolderOf(kJournalFile)));
+    RaiseIfFailed(fileSystem.Remove(kJournalFile));
+    RaiseIfFailed(fileSystem.SyncFolder(FolderOf(kJournalFile)));
     return true;
 }
 
 bool JournalLeftBehind(FileSystem& fileSystem) {
     bool exists = false;
-    Check(fileSystem.Exists(kJournalFile, exists));
+    RaiseIfFailed(fileSystem.Exists(kJournalFile, exists));
     return exists;
 }
 
@@ -177,7 +183,7 @@ void RecoverPersonFiles(FileSystem& fileSystem) {
         // A missing file is no obstacle: the change may have been the one that made it.
         const int code = file.OpenExisting();
         if (code != kErrorFileNotFound) {
-            Check(code);
+            RaiseIfFailed(code);
         }
     }
     RollBackLeftover(fileSystem, files);

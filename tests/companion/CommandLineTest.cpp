@@ -2,10 +2,12 @@
 // with the usage code before any file is touched.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "companion/CommandLine.h"
+#include "companion/CommandTable.h"
 #include "companion/ExitCodes.h"
 #include "tests/companion/RunQuillo.h"
 #include "tests/support/PersonFiles.h"
@@ -56,13 +58,36 @@ TEST(CommandLineTest, EveryWordIsTakenOrRefusedWithTheUsageCode) {
     }
 }
 
-TEST(CommandLineTest, TheHelpNamesEveryCommandAndOption) {
+// Every word a user may type, as the tables list them, and every exit code, with no line
+// wider than a terminal.
+TEST(CommandLineTest, TheHelpNamesEveryCommandOptionAndExitCode) {
     const QuilloRun run = RunQuillo({"--help"});
-    for (const char* word :
-         {"export", "import", "check", "--format", "vcard", "csv", "auto", "--vcard", "3.0", "4.0",
-          "-o", "--dry-run", "--truncate", "--nearest", "--allow-duplicates", "--allow-empty-names",
-          "--help", "--version", "FILE|-"}) {
+    std::vector<std::string> words;
+    for (const CommandRow& command : CommandRows()) {
+        words.push_back(command.name);
+        if (command.operand != nullptr) {
+            words.push_back(command.operand);
+        }
+    }
+    for (const OptionRow& option : OptionRows()) {
+        words.push_back(std::string("--") + option.name);
+        if (option.letter != nullptr) {
+            words.push_back(std::string("-") + option.letter);
+        }
+        for (const QString& choice :
+             QString::fromLatin1(option.value != nullptr ? option.value : "").split(u'|')) {
+            words.push_back(choice.toStdString());
+        }
+    }
+    for (const ExitCodeRow& row : kExitCodes) {
+        words.push_back("\n  " + std::to_string(row.code) + "  ");
+    }
+    for (const std::string& word : words) {
         EXPECT_NE(run.out.find(word), std::string::npos) << word;
+    }
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(QString::fromStdString(line).size(), 80) << line;
     }
     EXPECT_EQ(RunQuillo({"--version"}).out, "quillo 1.0\n");
 }

@@ -17,6 +17,7 @@
 
 #include "store/InOutError.h"
 #include "store/LineFile.h"
+#include "store/PersonEdits.h"
 #include "store/PersonTable.h"
 #include "store/PersonWriter.h"
 #include "store/RollbackJournal.h"
@@ -129,20 +130,31 @@ std::vector<AddCase> AddCases() {
     };
 }
 
+// Every case through the add and through the edits that only add: both put the new persons
+// on the same bytes.
 TEST(PersonWriterTest, AnAddAppendsOneLineToEachFile) {
     for (const AddCase& c : AddCases()) {
-        for (const std::size_t chunk : {0, 1}) {
-            SCOPED_TRACE(std::string(c.name) + (chunk == 0 ? " / whole_reads" : " / byte_reads"));
-            TempFolder folder;
-            WritePersonFiles(folder, c.before);
-            FaultyFileSystem fs;
-            fs.readChunk = chunk;
-            PersonWriter writer(fs);
-            for (const PersonFields& person : c.added) {
-                EXPECT_EQ(writer.Add(person), TAddResult::Added);
+        for (const bool asEdits : {false, true}) {
+            for (const std::size_t chunk : {0, 1}) {
+                SCOPED_TRACE(std::string(c.name) + (asEdits ? " / edits" : " / add") +
+                             (chunk == 0 ? " / whole_reads" : " / byte_reads"));
+                TempFolder folder;
+                WritePersonFiles(folder, c.before);
+                FaultyFileSystem fs;
+                fs.readChunk = chunk;
+                PersonWriter writer(fs);
+                for (const PersonFields& person : c.added) {
+                    if (asEdits) {
+                        TPersonEdits edits;
+                        edits.additions = {person};
+                        EXPECT_EQ(writer.ApplyEdits(edits), TEditResult::Applied);
+                    } else {
+                        EXPECT_EQ(writer.Add(person), TAddResult::Added);
+                    }
+                }
+                EXPECT_EQ(ReadPersonFiles(folder), StateOf(c.after));
+                EXPECT_EQ(fs.OpenFiles(), 0u);
             }
-            EXPECT_EQ(ReadPersonFiles(folder), StateOf(c.after));
-            EXPECT_EQ(fs.OpenFiles(), 0u);
         }
     }
 }
