@@ -96,7 +96,9 @@ class RealServerTest : public testing::TestWithParam<DavServer::Kind> {
 TEST_P(RealServerTest, DiscoversTheBookFromTheRootTheCollectionAndSeveralBooks) {
     const QUrl principal = m_server->BaseUrl().resolved(
         QUrl(GetParam() == DavServer::Kind::Radicale ? "/u/" : "/user/"));
-    for (const QUrl& start : {m_server->BaseUrl(), principal, Collection()}) {
+    // Both servers redirect /.well-known/carddav to their root with a relative Location.
+    const QUrl wellKnown = m_server->BaseUrl().resolved(QUrl("/.well-known/carddav"));
+    for (const QUrl& start : {m_server->BaseUrl(), wellKnown, principal, Collection()}) {
         const std::vector<AddressBookInfo> books = Client(start).Discover();
         ASSERT_EQ(books.size(), 1u) << start.toString().toStdString();
         EXPECT_EQ(books[0].url, Collection()) << start.toString().toStdString();
