@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -46,8 +43,9 @@ std::string ErrorKindOf(const std::function<void()>& call, std::string* message 
     try {
         call();
     } catch (const ECardDavError& error) {
-        if (message)
+        if (message) {
             *message = error.what();
+        }
         return KindName(error.kind());
     }
     return "none";
