@@ -20,6 +20,8 @@ packages=(
   lintian man-db bash-completion
   # lrelease builds the Romanian texts of Qt's own dialogs and menus
   qt6-tools-dev qt6-l10n-tools
+  radicale xandikos  # the CardDAV servers the sync tests start on loopback
+  openssl  # the certificate of the https server in the sync tests
 )
 
 missing=()
