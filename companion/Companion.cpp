@@ -298,8 +298,7 @@ int RunImport(const ImportRequest& request, const QString& path, CompanionStream
         Say(io.err, ImportSummary(plan, fromCodePage, request.dryRun));
         return kExitDone;
     } catch (const EInOutError& store) {
-        Say(io.err,
-            QStringLiteral("%1: %2.").arg(failed, StoreFailure(store)));
+        Say(io.err, QStringLiteral("%1: %2.").arg(failed, StoreFailure(store)));
         return kExitStoreError;
     }
 }

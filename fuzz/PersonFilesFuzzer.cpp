@@ -39,12 +39,10 @@ namespace {
 constexpr char kCR = '\r';
 constexpr char kLF = '\n';
 constexpr char kCtrlZ = 0x1A;
-constexpr std::size_t kFiles = 4;
-constexpr std::size_t kFieldWidth = 25;
-constexpr std::size_t kMaxPersons = 500;
+constexpr std::size_t kFiles = kPersonFileCount;
 
 using Files = std::array<std::optional<std::string>, kFiles>;
-using Fields = std::array<std::string, kFiles>;
+using Fields = TPersonFields;
 
 std::string g_folder;
 int g_home = -1;  // the folder the fuzzer was started in
@@ -227,7 +225,7 @@ Expected Model(const Files& before, int command, const std::vector<Fields>& pers
         return expected;
     }
     const std::size_t stored = LinesOf(*before[0]).starts.size();
-    if (stored + persons.size() > kMaxPersons) {
+    if (stored + persons.size() > MaxPersons) {
         expected.full = true;
         return expected;
     }
@@ -292,17 +290,15 @@ void CheckLoad(const Files& files, const PersonTable& table) {
     for (std::size_t f = 0; f < kFiles; ++f) {
         lines[f] = LinesOf(*files[f]);
     }
-    const std::size_t persons = std::min(lines[0].texts.size(), kMaxPersons);
+    const std::size_t persons = std::min(lines[0].texts.size(), MaxPersons);
     if (table.PersonCount() != persons) {
         Fail("the load found another number of persons");
     }
     for (std::size_t k = 0; k < persons; ++k) {
-        const TPersonRecord& p = table.Slot(k + 1);
-        const std::string_view loaded[] = {p.Nume.View(), p.Prenume.View(), p.Numar.View(),
-                                           p.Mail.View()};
+        const TPersonFields loaded = FieldsOf(table.Slot(k + 1));
         for (std::size_t f = 0; f < kFiles; ++f) {
             const std::string line = k < lines[f].texts.size() ? lines[f].texts[k] : "";
-            if (loaded[f] != std::string_view(line).substr(0, kFieldWidth)) {
+            if (loaded[f] != std::string_view(line).substr(0, FieldWidth)) {
                 Fail("a loaded field differs from its line");
             }
         }

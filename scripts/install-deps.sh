@@ -13,6 +13,13 @@ packages=(
   desktop-file-utils dpkg-dev file
   fonts-dejavu-core fonts-liberation
   locales-all
+  qt6-base-private-dev  # the accessibility tests switch Qt's accessibility on without a bus
+  at-spi2-core dbus  # the accessibility bus that the end-to-end screen-reader test starts
+  python3-pyatspi  # the screen-reader client of that test
+  # lintian checks the package; man-db shows the manual page; bash-completion's helpers run the completion
+  lintian man-db bash-completion
+  # lrelease builds the Romanian texts of Qt's own dialogs and menus
+  qt6-tools-dev qt6-l10n-tools
   radicale xandikos  # the CardDAV servers the sync tests start on loopback
 )
 

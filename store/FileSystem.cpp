@@ -8,6 +8,12 @@
 
 namespace {
 
+// The folder part of a path, "." when it has none.
+std::string FolderOfPath(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
 // A missing file and a missing folder both come back as ENOENT; Windows tells them apart, and
 // so do the messages the user sees ("File not found" and "Invalid filename").
 int CodeForMissingPath(const std::string& path) {
@@ -111,30 +117,48 @@ int PosixFileSystem::Open(const std::string& path, OpenMode mode, int& handle, s
 
     // Only a regular file holds lines. A folder opens for reading on POSIX and Windows refuses
     // it; a pipe or a device such as /dev/zero would block a reader or never end.
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return kErrorAccessDenied;
-    }
+    bool regular = false;
+    std::int64_t openedSize = 0;
+    int code = LookAtOpenFile(fd, regular, openedSize) != 0 || !regular ? kErrorAccessDenied : 0;
     // O_NONBLOCK stays set: on a regular file it changes nothing (its reads and writes never
     // wait), so clearing it would cost a call on every open and gain nothing.
 
     // The lock comes before the file is emptied, so a second copy of the program that is
     // refused the file leaves the first copy's data alone.
-    const int lock = mode == OpenMode::Read ? LOCK_SH : LOCK_EX;
-    if (::flock(fd, lock | LOCK_NB) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return CodeForErrno(error);
+    if (code == 0) {
+        if (const int error = LockOpenFile(fd, mode == OpenMode::Read)) {
+            code = CodeForErrno(error);
+        }
     }
-    if (mode == OpenMode::Write && ::ftruncate(fd, 0) != 0) {
-        const int error = errno;
+    if (code == 0 && mode == OpenMode::Write && ::ftruncate(fd, 0) != 0) {
+        code = CodeForErrno(errno);
+    }
+    if (code != 0) {
         ::close(fd);
-        return CodeForErrno(error);
+        // The open made this file (O_EXCL), so nobody else has it: it goes again, and its
+        // removal is on the disk before the failure is answered.
+        if (mode == OpenMode::CreateNew && ::unlink(path.c_str()) == 0) {
+            PosixFileSystem::SyncFolder(FolderOfPath(path));
+        }
+        return code;
     }
     handle = fd;
-    size = mode == OpenMode::Write ? 0 : info.st_size;
+    size = mode == OpenMode::Write ? 0 : openedSize;
     return 0;
+}
+
+int PosixFileSystem::LookAtOpenFile(int fd, bool& regular, std::int64_t& size) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return errno;
+    }
+    regular = S_ISREG(info.st_mode);
+    size = info.st_size;
+    return 0;
+}
+
+int PosixFileSystem::LockOpenFile(int fd, bool shared) {
+    return ::flock(fd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0 ? errno : 0;
 }
 
 int PosixFileSystem::Read(int handle, char* buffer, std::size_t capacity, std::size_t& got) {

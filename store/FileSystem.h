@@ -11,6 +11,10 @@
 // Only regular files are opened (a symbolic link to one is fine): a folder, a pipe or a device
 // is refused with the access-denied code, at once, so that nothing waits for a writer that
 // never comes or reads a file that never ends.
+//
+// A file that an open makes (CreateNew) and then fails on, its lock refused or a look at it
+// failing, is removed again and the folder synced before the failure is answered: a failed
+// open leaves the folder as it found it.
 
 #include <cstddef>
 #include <cstdint>
@@ -92,4 +96,11 @@ class PosixFileSystem : public FileSystem {
 
     // The Windows code for an errno value of a file call other than an open's "no such file".
     static int CodeForErrno(int error);
+
+  protected:
+    // The two calls an open makes on a file it has opened: the look at what it is and how big,
+    // and the lock. Each answers 0 or the errno value of its failure. They stand apart so that
+    // a test can fail them where nothing else can: right after a file has been made.
+    virtual int LookAtOpenFile(int fd, bool& regular, std::int64_t& size);
+    virtual int LockOpenFile(int fd, bool shared);
 };

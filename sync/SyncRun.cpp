@@ -31,8 +31,7 @@ std::vector<TPersonFields> PersonsOf(const PersonTable& table) {
     std::vector<TPersonFields> persons;
     persons.reserve(table.PersonCount());
     for (std::size_t k = 1; k <= table.PersonCount(); ++k) {
-        const TPersonRecord& p = table.Slot(k);
-        persons.push_back({p.Nume.Str(), p.Prenume.Str(), p.Numar.Str(), p.Mail.Str()});
+        persons.push_back(FieldsOf(table.Slot(k)));
     }
     return persons;
 }
