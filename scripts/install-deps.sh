@@ -21,6 +21,7 @@ packages=(
   # lrelease builds the Romanian texts of Qt's own dialogs and menus
   qt6-tools-dev qt6-l10n-tools
   radicale xandikos  # the CardDAV servers the sync tests start on loopback
+  openssl  # the certificate of the https server in the sync tests
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang in a build folder of its own and runs each for a while, one
 # after the other, keeping their corpora between runs: the line reader, the person files
-# through an add or an erase and a load, and the vCard and CSV readers of the import.
+# through an add or an erase and a load, the vCard and CSV readers of the import, and the reader
+# of a CardDAV server's multistatus answers.
 #   scripts/run-fuzz.sh BUILD_DIR [SECONDS] [WORKERS]
 # SECONDS (default 60) is each fuzzer's time; WORKERS (default 1) how many processes fuzz at
 # once (libFuzzer's -workers and -jobs). Corpora go to BUILD_DIR/corpus/TARGET, inputs that make
@@ -31,7 +32,7 @@ cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DQUILLO_BUILD_FUZZ=ON \
   -DQUILLO_BUILD_TESTS=OFF -DQUILLO_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build_dir" --target fuzz_line_file fuzz_person_files \
-  fuzz_vcard_reader fuzz_csv_reader -j "$(nproc)"
+  fuzz_vcard_reader fuzz_csv_reader fuzz_multistatus -j "$(nproc)"
 build_dir=$(cd "$build_dir" && pwd)
 
 # Runs one fuzzer: TARGET MAX_LEN, then the seed inputs as NAME=PRINTF-FORMAT pairs.
@@ -83,4 +84,11 @@ run_target fuzz_csv_reader 100000 \
   'outlook=\x00\xef\xbb\xbfFirst Name,Last Name,Mobile Phone,E-mail Address\r\nAna,"Pop, Jr.",0721,a@x.ro\r\n"Ion ""V""","a\r\nb",,\r\n' \
   'cp1250=\x03Nume;Prenume;Numar;Mail\n\xaaerban;Ana;07 ::: 08;m@x.ro\n' \
   'google=\x01Display Name,Phone 1 - Value,E-mail 1 - Value\r\nMaria,07 ::: 08,a ::: b\r\n' || failed=1
+# A CardDAV server's answers: Radicale's sync report, Xandikos's prefixed principal, a card
+# fetched by multiget, and a DOCTYPE the reader must refuse.
+run_target fuzz_multistatus 100000 \
+  'radicale=<?xml version="1.0"?>\n<multistatus xmlns="DAV:"><sync-token>t1</sync-token><response><href>/u/b/c.vcf</href><propstat><prop><getetag>"e"</getetag></prop><status>HTTP/1.1 200 OK</status></propstat></response><response><href>/u/b/d.vcf</href><status>HTTP/1.1 404 Not Found</status></response></multistatus>' \
+  'xandikos=<ns0:multistatus xmlns:ns0="DAV:" xmlns:ns1="urn:ietf:params:xml:ns:carddav"><ns0:response><ns0:href>/user/</ns0:href><ns0:propstat><ns0:status>HTTP/1.1 200 OK</ns0:status><ns0:prop><ns1:addressbook-home-set><ns0:href>/user/contacts/</ns0:href></ns1:addressbook-home-set><ns0:resourcetype><ns0:collection /><ns1:addressbook /></ns0:resourcetype><ns0:current-user-principal><ns0:href>/user/</ns0:href></ns0:current-user-principal><ns0:displayname>A</ns0:displayname></ns0:prop></ns0:propstat></ns0:response></ns0:multistatus>' \
+  'card=<d:multistatus xmlns:d="DAV:" xmlns:c="urn:ietf:params:xml:ns:carddav"><d:response><d:href>/b/a.vcf</d:href><d:propstat><d:prop><d:getetag>"1"</d:getetag><c:address-data>BEGIN:VCARD\r\nFN:A &amp; B\r\n<![CDATA[N:<x>]]>\r\nEND:VCARD\r\n</c:address-data></d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response></d:multistatus>' \
+  'doctype=<!DOCTYPE m [<!ENTITY e "x">]><multistatus xmlns="DAV:"><response><href>&e;</href></response></multistatus>' || failed=1
 exit "$failed"

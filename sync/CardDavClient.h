@@ -41,17 +41,17 @@ class ECardDavError : public std::runtime_error {
 };
 
 struct CardDavLimits {
-    int requestTimeoutMs = 30'000;        // a whole request, however slowly its bytes come
-    qint64 maxCardBytes = 1 << 20;        // one card body
-    qint64 maxAnswerBytes = 64ll << 20;   // one answer
+    int requestTimeoutMs = 30'000;       // a whole request, however slowly its bytes come
+    qint64 maxCardBytes = 1 << 20;       // one card body
+    qint64 maxAnswerBytes = 64ll << 20;  // one answer
     int maxRedirects = 5;
-    int multigetBatch = 100;              // hrefs per addressbook-multiget
+    int multigetBatch = 100;  // hrefs per addressbook-multiget
 };
 
 struct CardDavAccount {
-    QUrl url;                    // where discovery starts, or the collection itself
-    QString user;                // empty: no Authorization header is ever sent
-    QString password;            // held in memory only; never logged or shown
+    QUrl url;                         // where discovery starts, or the collection itself
+    QString user;                     // empty: no Authorization header is ever sent
+    QString password;                 // held in memory only; never logged or shown
     QList<QSslCertificate> extraCas;  // trusted besides the system's
 };
 
@@ -101,7 +101,10 @@ class CardDavClient {
     bool IsAddressBook(const QUrl& collection);
 
     // The cards of `collection`: a delta from `token` when it is given and the server takes it,
-    // else a full listing (a refused or unknown token is no error: `full` is then true).
+    // else a full listing (a refused or unknown token is no error: `full` is then true). Both
+    // are sync-collection reports, one request each, where the server has them; a PROPFIND
+    // otherwise. A collection gone is NotAddressBook; that it is an address book is checked
+    // only by the PROPFIND (IsAddressBook checks it, for a URL saved long ago).
     CardListing List(const QUrl& collection, const QString& token);
 
     // The bodies of `hrefs` by addressbook-multiget in batches; a card the server no longer has

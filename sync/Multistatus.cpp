@@ -82,18 +82,6 @@ class MultistatusReader {
         return answer;
     }
 
-    QStringList ReadConditions() {
-        QStringList names;
-        while (NextChild()) {
-            if (m_xml.namespaceUri() == kDav || m_xml.namespaceUri() == kCardDav) {
-                names.append(m_xml.name().toString());
-            }
-            m_xml.skipCurrentElement();
-        }
-        ReadToEnd();
-        return names;
-    }
-
   private:
     [[noreturn]] void Fail(const QString& what) const {
         throw EMultistatusError(
@@ -239,18 +227,6 @@ Multistatus ReadMultistatus(const QByteArray& xml) {
         throw EMultistatusError(QStringLiteral("raspunsul nu este un multistatus WebDAV"));
     }
     return reader.ReadRoot();
-}
-
-QStringList ReadErrorConditions(const QByteArray& xml) {
-    try {
-        MultistatusReader reader(xml);
-        if (!reader.OpenRoot(u"error")) {
-            return {};
-        }
-        return reader.ReadConditions();
-    } catch (const EMultistatusError&) {
-        return {};
-    }
 }
 
 int StatusCodeOf(const QString& statusLine) {

@@ -1,9 +1,8 @@
 #pragma once
-// Reads the XML answers of a WebDAV server: a multistatus (the answer to PROPFIND and REPORT)
-// into its responses with the few properties a CardDAV client uses, and the error body of a
-// refused request into the preconditions it names. It reads bytes and nothing else: it makes no
-// request and does not judge what the properties mean. A document type declaration is refused,
-// so no entity of the server's (internal or external) is ever expanded.
+// Reads the XML answer of a WebDAV server to PROPFIND and REPORT, a multistatus, into its
+// responses with the few properties a CardDAV client uses. It reads bytes and nothing else: it
+// makes no request and does not judge what the properties mean. A document type declaration is
+// refused, so no entity of the server's (internal or external) is ever expanded.
 
 #include <QByteArray>
 #include <QString>
@@ -42,11 +41,6 @@ struct Multistatus {
 
 // Throws EMultistatusError for anything but a well-formed DAV:multistatus without a DOCTYPE.
 Multistatus ReadMultistatus(const QByteArray& xml);
-
-// The preconditions a DAV:error body names ("valid-sync-token" for a refused token), as
-// local names in the DAV: or CardDAV namespace. Empty for any other body, broken ones included:
-// an error body only refines a status the caller already has.
-QStringList ReadErrorConditions(const QByteArray& xml);
 
 // The code of an HTTP status line ("HTTP/1.1 404 Not Found" is 404); 0 when it has none.
 int StatusCodeOf(const QString& statusLine);

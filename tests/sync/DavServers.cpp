@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslConfiguration>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -66,10 +67,26 @@ DavServer::DavServer(Kind kind, QString user, QString password)
 }
 
 std::unique_ptr<DavServer> DavServer::StartRadicale(const QString& user, const QString& password) {
+    return StartRadicaleWith(user, password, false);
+}
+
+std::unique_ptr<DavServer> DavServer::StartRadicaleTls(const QString& user,
+                                                       const QString& password) {
+    if (QStandardPaths::findExecutable("openssl").isEmpty()) {
+        return nullptr;
+    }
+    return StartRadicaleWith(user, password, true);
+}
+
+std::unique_ptr<DavServer> DavServer::StartRadicaleWith(const QString& user,
+                                                        const QString& password, bool tls) {
     if (ProgramOf(Kind::Radicale).isEmpty()) {
         return nullptr;
     }
     std::unique_ptr<DavServer> server(new DavServer(Kind::Radicale, user, password));
+    if (tls) {
+        server->MakeCertificate();
+    }
     // A plain htpasswd file: Radicale reads "user:password" lines when told so.
     WriteFile(server->m_scratch.filePath("users"), (user + u':' + password + u'\n').toUtf8());
     server->m_collectionPath = QStringLiteral("/%1/book/").arg(user);
@@ -102,8 +119,25 @@ DavServer::~DavServer() {
     Stop();
 }
 
+// A self-signed certificate for 127.0.0.1, valid for two days.
+void DavServer::MakeCertificate() {
+    QProcess openssl;
+    openssl.setProcessChannelMode(QProcess::MergedChannels);
+    openssl.start("openssl",
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                   "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                   m_scratch.filePath("key.pem"), "-out", m_scratch.filePath("certificate.pem")});
+    if (!openssl.waitForFinished(30'000) || openssl.exitCode() != 0) {
+        throw std::runtime_error("openssl cannot make a certificate: " +
+                                 openssl.readAll().toStdString());
+    }
+    m_certificate = QSslCertificate::fromPath(m_scratch.filePath("certificate.pem"));
+}
+
 QUrl DavServer::BaseUrl() const {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(m_port));
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2/")
+                    .arg(m_certificate.isEmpty() ? "http" : "https")
+                    .arg(m_port));
 }
 
 QUrl DavServer::CollectionUrl() const {
@@ -118,15 +152,20 @@ void DavServer::Launch() {
         QStringList arguments;
         if (m_kind == Kind::Radicale) {
             const QString config = m_scratch.filePath("config");
-            WriteFile(config, QStringLiteral("[server]\nhosts = 127.0.0.1:%1\n"
-                                             "[auth]\ntype = htpasswd\nhtpasswd_filename = %2\n"
+            const QString tls = m_certificate.isEmpty()
+                                    ? QString()
+                                    : QStringLiteral("ssl = True\ncertificate = %1\nkey = %2\n")
+                                          .arg(m_scratch.filePath("certificate.pem"),
+                                               m_scratch.filePath("key.pem"));
+            WriteFile(config, QStringLiteral("[server]\nhosts = 127.0.0.1:%1\n%2"
+                                             "[auth]\ntype = htpasswd\nhtpasswd_filename = %3\n"
                                              "htpasswd_encryption = plain\n"
-                                             "[storage]\nfilesystem_folder = %3\n"
+                                             "[storage]\nfilesystem_folder = %4\n"
                                              "[rights]\ntype = owner_only\n"
                                              "[web]\ntype = none\n"
                                              "[logging]\nlevel = warning\n")
                                   .arg(m_port)
-                                  .arg(m_scratch.filePath("users"), m_storage)
+                                  .arg(tls, m_scratch.filePath("users"), m_storage)
                                   .toUtf8());
             arguments = {"--config", config};
         } else {
@@ -194,6 +233,11 @@ DavAnswer DavServer::Request(const QByteArray& verb, const QString& url, const Q
     QNetworkRequest request(BaseUrl().resolved(QUrl(url)));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
+    if (!m_certificate.isEmpty()) {
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.addCaCertificates(m_certificate);
+        request.setSslConfiguration(ssl);
+    }
     if (!m_user.isEmpty()) {
         request.setRawHeader("Authorization",
                              "Basic " + (m_user + u':' + m_password).toUtf8().toBase64());
@@ -236,6 +280,14 @@ void DavServer::DeleteCard(const QString& name) {
 QByteArray DavServer::GetCard(const QString& name) {
     const DavAnswer answer = Request("GET", m_collectionPath + name);
     return answer.status == 200 ? answer.body : QByteArray();
+}
+
+void DavServer::AddUser(const QString& user, const QString& password) {
+    QFile file(m_scratch.filePath("users"));
+    if (m_kind != Kind::Radicale || !file.open(QIODevice::Append) ||
+        file.write((user + u':' + password + u'\n').toUtf8()) < 0) {
+        throw std::runtime_error("cannot add a user to " + std::string(Name()));
+    }
 }
 
 QUrl DavServer::MakeAddressBook(const QString& name, const QString& displayName) {

@@ -10,8 +10,10 @@
 //     if (!server) GTEST_SKIP() << "radicale is not installed";
 
 #include <QByteArray>
+#include <QList>
 #include <QNetworkAccessManager>
 #include <QProcess>
+#include <QSslCertificate>
 #include <QString>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -31,6 +33,10 @@ class DavServer {
     using Headers = std::vector<std::pair<QByteArray, QByteArray>>;
 
     static std::unique_ptr<DavServer> StartRadicale(const QString& user, const QString& password);
+    // Radicale over https with a certificate of its own for 127.0.0.1, made by openssl; nullptr
+    // also when openssl is not installed. Certificate() is what a client must trust.
+    static std::unique_ptr<DavServer> StartRadicaleTls(const QString& user,
+                                                       const QString& password);
     static std::unique_ptr<DavServer> StartXandikos();
     static std::unique_ptr<DavServer> Start(Kind kind);  // Radicale as "u" with password "p"
     static const char* NameOf(Kind kind);
@@ -46,6 +52,7 @@ class DavServer {
     const QString& User() const { return m_user; }  // empty for Xandikos
     const QString& Password() const { return m_password; }
     QString StorageFolder() const { return m_storage; }
+    const QList<QSslCertificate>& Certificate() const { return m_certificate; }
 
     // A request with the server's login. `url` may be relative to the base URL.
     DavAnswer Request(const QByteArray& verb, const QString& url, const QByteArray& body = {},
@@ -58,6 +65,8 @@ class DavServer {
     void DeleteCard(const QString& name);
     // The card's body as stored, empty when there is none.
     QByteArray GetCard(const QString& name);
+    // Another login Radicale takes from now on (its htpasswd file is read at every login).
+    void AddUser(const QString& user, const QString& password);
     // Another address book beside the first, by MKCOL with resourcetype addressbook.
     QUrl MakeAddressBook(const QString& name, const QString& displayName);
 
@@ -72,6 +81,9 @@ class DavServer {
 
   private:
     DavServer(Kind kind, QString user, QString password);
+    static std::unique_ptr<DavServer> StartRadicaleWith(const QString& user,
+                                                        const QString& password, bool tls);
+    void MakeCertificate();
     void Launch();
     void WaitUntilAnswering();
 
@@ -82,6 +94,7 @@ class DavServer {
     QString m_storage;
     quint16 m_port = 0;
     QString m_collectionPath;
+    QList<QSslCertificate> m_certificate;
     std::unique_ptr<QProcess> m_process;
     QNetworkAccessManager m_manager;
 };
