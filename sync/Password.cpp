@@ -1,7 +1,12 @@
 #include "sync/Password.h"
 
+#include <signal.h>
+
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <vector>
 
 #include "sync/SecretServiceKeychain.h"
 #include "sync/TtyPasswordTerminal.h"
@@ -9,6 +14,46 @@
 namespace {
 
 const QString kPasswordVariable = QStringLiteral("QUILLO_SYNC_PASSWORD");
+
+// The processes started, directly or not, by `root`, read from /proc: a command over its time
+// is ended with everything it started, so that no `sleep` or half-asked prompt outlives the run
+// holding our stderr open. The command stays in our process group (a prompt of its own on the
+// terminal needs that), so the group cannot be killed instead.
+std::vector<pid_t> Descendants(pid_t root) {
+    std::vector<std::pair<pid_t, pid_t>> parents;  // (process, its parent)
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString& entry : entries) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!number || !stat.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        // "pid (name) state ppid ...": the name may hold spaces and parentheses, so read after
+        // its last ')'.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (after.size() > 1) {
+            parents.emplace_back(pid, after[1].toInt());
+        }
+    }
+    std::vector<pid_t> found{root};
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        for (const auto& [pid, parent] : parents) {
+            if (parent == found[i]) {
+                found.push_back(pid);
+            }
+        }
+    }
+    return found;
+}
+
+void KillWithDescendants(QProcess& process) {
+    for (const pid_t pid : Descendants(static_cast<pid_t>(process.processId()))) {
+        ::kill(pid, SIGKILL);
+    }
+    process.waitForFinished();
+}
 
 // Runs the account's command through the shell and takes the first line it prints. What the
 // command writes on stderr goes to ours (a password manager's own prompt or complaint), and it
@@ -23,8 +68,7 @@ QString RunPasswordCommand(const QString& command, const PasswordSources& source
         throw EPasswordError(QStringLiteral("comanda parolei nu a putut porni"));
     }
     if (!process.waitForFinished(sources.commandTimeoutMs)) {
-        process.kill();
-        process.waitForFinished();
+        KillWithDescendants(process);
         throw EPasswordError(QStringLiteral("comanda parolei nu s-a terminat in %1 s")
                                  .arg(sources.commandTimeoutMs / 1000));
     }

@@ -39,7 +39,8 @@ QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(er
 
 // A value is kept on one line: a backslash, a line feed and a carriage return are written as
 // \\, \n and \r, so that any command survives the round trip. Reading takes any other backslash
-// as it stands, which keeps a hand-written "a\ b" as it was typed.
+// as it stands, which keeps a hand-written "a\ b" as it was typed. Spaces around a value are
+// not part of it, as in a hand-written "user = ana".
 QString Escape(const QString& value) {
     QString out;
     for (QChar c : value) {
@@ -144,7 +145,7 @@ SyncAccount ParseAccount(const QString& path, const QByteArray& bytes) {
             Fail(path, QStringLiteral("linia %1 nu are forma cheie=valoare").arg(number));
         }
         const QString key = line.left(equals).trimmed();
-        const QString value = Unescape(line.mid(equals + 1));
+        const QString value = Unescape(line.mid(equals + 1).trimmed());
         if (seen.contains(key)) {
             Fail(path, QStringLiteral("linia %1: cheia %2 apare a doua oara").arg(number).arg(key));
         }

@@ -55,6 +55,11 @@ loaded=$(ldd "$usr/libexec/quillo/quillo-companion")
 for library in libQt6Gui libQt6Widgets libSDL2 libX11 libGL; do
   [[ $loaded != *"$library"* ]] || fail "the companion links $library"
 done
+for unit in quillo-sync.service quillo-sync.timer; do
+  [ -f "$usr/lib/systemd/user/$unit" ] || fail "no lib/systemd/user/$unit"
+done
+grep -qx 'ExecStart=/usr/bin/quillo sync' "$usr/lib/systemd/user/quillo-sync.service" ||
+  fail "the sync service does not start /usr/bin/quillo sync"
 [ -f "$usr/share/applications/$id.desktop" ] || fail "no desktop entry $id.desktop"
 diff -r "$build_dir/share/quillo" "$usr/share/quillo" >/dev/null || fail "share/quillo differs from the build's defaults"
 [ "$(ls "$usr/share/quillo/wavfiles" | wc -l)" -eq 7 ] || fail "not seven sounds"
