@@ -427,6 +427,23 @@ TEST_P(SyncEndToEnd, ADryRunTellsThePlanAndChangesNothing) {
     EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / kSyncStateFile));
 }
 
+TEST_P(SyncEndToEnd, SeveralAddressBooksAreListedForTheUserToPick) {
+    WritePersons(m_folder, {kAna});
+    const QUrl work = m_server->MakeAddressBook(QStringLiteral("work"), QStringLiteral("Serviciu"));
+    const SyncProcess several = Sync(FirstRun(m_server->BaseUrl()));
+    EXPECT_EQ(several.code, 2) << several.err;
+    EXPECT_NE(several.err.find(ThroughProxy(work).toStdString() + "  Serviciu"), std::string::npos)
+        << several.err;
+    EXPECT_NE(several.err.find(ThroughProxy(m_server->CollectionUrl()).toStdString()),
+              std::string::npos)
+        << several.err;
+    EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "config/quillo/sync.conf"));
+
+    const SyncProcess picked = Sync(FirstRun(work));
+    ASSERT_EQ(picked.code, 0) << picked.err;
+    EXPECT_EQ(ServerPersons(), Persons{});
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, SyncEndToEnd,
                          testing::Values(DavServer::Kind::Radicale, DavServer::Kind::Xandikos),
                          [](const testing::TestParamInfo<DavServer::Kind>& info) {
