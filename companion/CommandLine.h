@@ -1,8 +1,8 @@
 #pragma once
 // The companion's command line, read with QCommandLineParser, or without building one for the
-// usual plain words: the command (export, import, check), its options and its file, as the rows
-// of CommandTable.h describe them. It only reads the words; running the command is the caller's
-// business. A word it cannot take is a usage error, with a message for the user.
+// usual plain words: the command (export, import, check, sync), its options and its file, as the
+// rows of CommandTable.h describe them. It only reads the words; running the command is the
+// caller's business. A word it cannot take is a usage error, with a message for the user.
 
 #include <QString>
 #include <QStringList>
@@ -11,6 +11,7 @@
 #include "companion/ImportPlan.h"
 #include "formats/TransferFormat.h"
 #include "formats/VCardWriter.h"
+#include "sync/SyncAccount.h"
 
 struct ExportRequest {
     TransferFormat format = TransferFormat::VCard;
@@ -25,12 +26,19 @@ struct ImportRequest {
     QString file;  // "-": standard input
 };
 
+struct SyncRequest {
+    SyncAccountOptions account;  // the options given; the saved account fills in the rest
+    bool dryRun = false;
+    bool forceDelete = false;
+};
+
 struct CommandLine {
-    enum class Kind { Help, Version, Export, Import, Usage };
+    enum class Kind { Help, Version, Export, Import, Sync, Usage };
     Kind kind = Kind::Usage;
     QString text;  // the help text for Help, the message for Usage
     ExportRequest exportRequest;
     ImportRequest importRequest;
+    SyncRequest syncRequest;
 };
 
 // `arguments` as main receives them, the program's name first.

@@ -14,6 +14,14 @@ QString SetsFlag(const OptionRow&, const QString&, CommandLine& line) {
     return QString();
 }
 
+// An option with a value that sets the text at the end of its path of members, given even when
+// empty: an empty value replaces a saved one too (--ca-file '' drops a saved CA file).
+template <auto... Path>
+QString SetsText(const OptionRow&, const QString& value, CommandLine& line) {
+    (line.*....*Path) = value;
+    return QString();
+}
+
 // The refusal of a value that is none of the option's choices: "--vcard este 3.0 sau 4.0, nu 2.1".
 QString NotAChoice(const OptionRow& option, const QString& value) {
     QStringList choices = QString::fromLatin1(option.value).split(u'|');
@@ -114,8 +122,16 @@ QString CheckTakesOneFile(const CommandRow& command, const QStringList& words, C
     return ImportTakesOneFile(command, words, line);
 }
 
+QString SyncTakesNoWords(const CommandRow& command, const QStringList& words, CommandLine&) {
+    if (words.isEmpty()) {
+        return QString();
+    }
+    return QStringLiteral("%1 nu primeste argumente (%2)")
+        .arg(QString::fromLatin1(command.name), words.first());
+}
+
 constexpr unsigned kImportLike = kImportCommand | kCheckCommand;
-constexpr unsigned kEveryCommand = kExportCommand | kImportCommand | kCheckCommand;
+constexpr unsigned kEveryCommand = kExportCommand | kImportCommand | kCheckCommand | kSyncCommand;
 
 // In the order the usage lists them.
 constexpr CommandRow kCommands[] = {
@@ -126,6 +142,10 @@ constexpr CommandRow kCommands[] = {
      "Adds the persons of FILE (- reads standard input), all of them or none.", ImportTakesOneFile},
     {"check", kCheckCommand, CommandLine::Kind::Import, "FILE", "import --dry-run",
      "Runs every check of import and adds nothing.", CheckTakesOneFile},
+    {"sync", kSyncCommand, CommandLine::Kind::Sync, nullptr, nullptr,
+     "Keeps the persons and a CardDAV address book in step, both ways. The account is saved in "
+     "$XDG_CONFIG_HOME/quillo/sync.conf (never a password), so later runs need no option.",
+     SyncTakesNoWords},
 };
 
 // In the order the help lists them; a command's options are applied in this order too, so the
@@ -160,6 +180,27 @@ constexpr OptionRow kOptions[] = {
      "also add persons with a phone or mail but no name (refused by default)",
      SetsFlag<&CommandLine::importRequest, &ImportRequest::options,
               &ImportOptions::allowEmptyNames>},
+    {"url", nullptr, "URL", nullptr, kSyncCommand,
+     "the address book, or a server or principal URL it is found from (http:// only to this "
+     "computer; any other host needs https://)",
+     SetsText<&CommandLine::syncRequest, &SyncRequest::account, &SyncAccountOptions::url>},
+    {"user", nullptr, "NAME", nullptr, kSyncCommand, "the login; without one no password is asked",
+     SetsText<&CommandLine::syncRequest, &SyncRequest::account, &SyncAccountOptions::user>},
+    {"password-command", nullptr, "CMD", nullptr, kSyncCommand,
+     "prints the password (run by /bin/sh -c, its first line is used); else "
+     "QUILLO_SYNC_PASSWORD, the desktop's keyring, or a prompt on the terminal",
+     SetsText<&CommandLine::syncRequest, &SyncRequest::account,
+              &SyncAccountOptions::passwordCommand>},
+    {"ca-file", nullptr, "PEM", nullptr, kSyncCommand,
+     "a CA certificate to trust besides the system's",
+     SetsText<&CommandLine::syncRequest, &SyncRequest::account, &SyncAccountOptions::caFile>},
+    {"dry-run", nullptr, nullptr, nullptr, kSyncCommand,
+     "print what would change, a line per person, and change nothing (nor save the account)",
+     SetsFlag<&CommandLine::syncRequest, &SyncRequest::dryRun>},
+    {"force-delete", nullptr, nullptr, nullptr, kSyncCommand,
+     "go on when one side holds nothing while the last sync saw persons there: the other side "
+     "is emptied too",
+     SetsFlag<&CommandLine::syncRequest, &SyncRequest::forceDelete>},
     {"help", "h", nullptr, nullptr, kEveryCommand | kStandsAlone, "this text", Help},
     {"version", "v", nullptr, nullptr, kStandsAlone, "the program's version", Version},
 };

@@ -18,9 +18,10 @@ enum CommandBit : unsigned {
     kExportCommand = 1u << 0,
     kImportCommand = 1u << 1,
     kCheckCommand = 1u << 2,
+    kSyncCommand = 1u << 3,
     // An option that also stands on its own right after the program's name (--help, --version).
     // Given to a command, it answers for the whole line: the rest of the words are not looked at.
-    kStandsAlone = 1u << 3,
+    kStandsAlone = 1u << 4,
 };
 
 struct OptionRow;

@@ -15,6 +15,7 @@
 #include "companion/ExitCodes.h"
 #include "companion/FileReplacement.h"
 #include "companion/ImportPlan.h"
+#include "companion/SyncCommand.h"
 #include "formats/CsvReader.h"
 #include "formats/CsvWriter.h"
 #include "formats/VCardReader.h"
@@ -377,6 +378,8 @@ int RunCompanion(const QStringList& arguments, CompanionStreams streams,
         case CommandLine::Kind::Import:
             return RunImport(line.importRequest, FromCaller(line.importRequest.file, callerFolder),
                              streams, files);
+        case CommandLine::Kind::Sync:
+            return RunSyncCommand(line.syncRequest, streams, callerFolder, files);
     }
     return kExitUsage;
 }

@@ -20,6 +20,10 @@ packages=(
   lintian man-db bash-completion
   # lrelease builds the Romanian texts of Qt's own dialogs and menus
   qt6-tools-dev qt6-l10n-tools
+  # the sync's password: QtKeychain, and libsecret that it loads for the Secret Service
+  qtkeychain-qt6-dev libsecret-1-0
+  # the sync's benchmark: vdirsyncer as the yardstick
+  vdirsyncer
   radicale xandikos  # the CardDAV servers the sync tests start on loopback
   openssl  # the certificate of the https server in the sync tests
 )

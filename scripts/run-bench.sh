@@ -93,4 +93,9 @@ goal "Export of 500 as vCard, over one load" "<=" 2 x \
   'bm("BM_Export500/vcard").x_load'
 goal "Export of 500 as CSV, over one load" "<=" 2 x \
   'bm("BM_Export500/csv").x_load'
+goal "First sync of 500, over the raw requests" "<=" 1.3 x 'bm("BM_SyncFirstPull500").x_raw'
+goal "First sync of 500, over vdirsyncer" "<=" 0.2 x 'bm("BM_SyncFirstPull500").x_vdirsyncer'
+goal "No-change sync of 500, over vdirsyncer" "<=" 0.5 x 'bm("BM_SyncNoChange500").x_vdirsyncer'
+goal "Requests of a no-change sync" "<=" 1 "" 'bm("BM_SyncNoChange500").requests'
+goal "Push of 10 into 490, over vdirsyncer" "<=" 0.5 x 'bm("BM_SyncPush10").x_vdirsyncer'
 echo "(what the libraries printed: $log)"

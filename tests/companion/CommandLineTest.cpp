@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ const LineCase kLineCases[] = {
     {"an_import_without_a_file", {"import", "--dry-run"}, kExitUsage, "cere un fisier"},
     {"an_import_of_two_files", {"import", "a.vcf", "b.vcf"}, kExitUsage, "un singur fisier"},
     {"a_check_with_an_unknown_format", {"check", "--format", "xml", "a.csv"}, kExitUsage, "xml"},
+    {"a_sync_with_an_argument", {"sync", "now"}, kExitUsage, "nu primeste argumente (now)"},
+    {"a_sync_with_an_option_of_import", {"sync", "--nearest"}, kExitUsage, "optiune necunoscuta"},
+    {"a_sync_url_without_its_value", {"sync", "--url"}, kExitUsage, nullptr},
     {"the_version", {"--version"}, kExitDone, nullptr},
     {"the_help", {"--help"}, kExitDone, nullptr},
     {"a_commands_help", {"import", "--help"}, kExitDone, nullptr},
@@ -92,6 +96,15 @@ TEST(CommandLineTest, TheHelpNamesEveryCommandOptionAndExitCode) {
     EXPECT_EQ(RunQuillo({"--version"}).out, "quillo 1.0\n");
 }
 
+std::string SyncReading(const SyncRequest& s) {
+    std::string text;
+    for (const std::optional<QString>* given :
+         {&s.account.url, &s.account.user, &s.account.passwordCommand, &s.account.caFile}) {
+        text += *given ? " [" + (*given)->toStdString() + "]" : std::string(" none");
+    }
+    return text + ' ' + std::to_string(s.dryRun) + std::to_string(s.forceDelete);
+}
+
 // What a command line was read as, every part of it, in words a failure can show.
 std::string Reading(const CommandLine& line) {
     const ExportRequest& e = line.exportRequest;
@@ -102,7 +115,8 @@ std::string Reading(const CommandLine& line) {
            "] import " + (i.format ? std::to_string(static_cast<int>(*i.format)) : "none") + " " +
            std::to_string(i.dryRun) + std::to_string(i.options.truncate) +
            std::to_string(i.options.nearest) + std::to_string(i.options.allowDuplicates) +
-           std::to_string(i.options.allowEmptyNames) + " [" + i.file.toStdString() + "]";
+           std::to_string(i.options.allowEmptyNames) + " [" + i.file.toStdString() + "]" +
+           " sync" + SyncReading(line.syncRequest);
 }
 
 struct MeaningCase {
@@ -192,6 +206,14 @@ TEST(CommandLineTest, PlainWordsAreReadAsTheParserReadsThem) {
         {"check", "a.csv"},
         {"check", "--format", "auto", "--allow-duplicates", "a.csv"},
         {"check", "--", "-a.csv"},
+        {"sync"},
+        {"sync", "--url", "https://dav.example.org/", "--user", "ana", "--password-command",
+         "pass show dav", "--ca-file", "ca.pem", "--dry-run", "--force-delete"},
+        {"sync", "--ca-file", ""},
+        {"sync", "--user=ana"},
+        {"sync", "--url"},
+        {"sync", "now"},
+        {"sync", "--truncate"},
     };
     for (const QStringList& words : kLines) {
         const QStringList arguments = QStringList{"quillo"} + words;

@@ -19,7 +19,7 @@ touch "$work/files/persoane.vcf" "$work/files/persoane.csv"
 cases=(
   # name | line | offered
   "a_command_by_its_start|quillo exp|export"
-  "every_command|quillo |check export import"
+  "every_command|quillo |check export import sync"
   "the_general_options|quillo --|--help --version"
   "export_options|quillo export --|--format --vcard --output --help"
   "import_options_by_their_start|quillo import --allow|--allow-duplicates --allow-empty-names"
@@ -33,6 +33,8 @@ cases=(
   "the_output_file|quillo export -o pers|persoane.csv persoane.vcf"
   "the_file_to_import|quillo import --dry-run |persoane.csv persoane.vcf sub/"
   "the_file_to_check|quillo check persoane.v|persoane.vcf"
+  "sync_options|quillo sync --|--url --user --password-command --ca-file --dry-run --force-delete --help"
+  "the_sync_ca_file|quillo sync --ca-file pers|persoane.csv persoane.vcf"
   "standard_input_among_the_options|quillo import -|- --format --dry-run --truncate --nearest --allow-duplicates --allow-empty-names --help"
 )
 

@@ -55,6 +55,21 @@ loaded=$(ldd "$usr/libexec/quillo/quillo-companion")
 for library in libQt6Gui libQt6Widgets libSDL2 libX11 libGL; do
   [[ $loaded != *"$library"* ]] || fail "the companion links $library"
 done
+# What a sync loads as it runs (QtKeychain and the D-Bus it asks for the keyring) may pull in more
+# than the companion links: a run as far as the password is watched by the dynamic loader.
+mkdir -p "$work/sync-folder"
+loaded=$(cd "$work/sync-folder" && XDG_CONFIG_HOME="$work/sync-folder/config" LD_DEBUG=libs \
+  "$usr/libexec/quillo/quillo-companion" sync --url http://127.0.0.1:9/ --user u \
+  </dev/null 2>&1 >/dev/null || true)
+[[ $loaded == *libQt6Network* ]] || fail "LD_DEBUG shows no sync run: $loaded"
+for library in libQt6Gui libQt6Widgets libSDL2 libX11 libGL; do
+  [[ $loaded != *"$library"* ]] || fail "a sync run loads $library"
+done
+for unit in quillo-sync.service quillo-sync.timer; do
+  [ -f "$usr/lib/systemd/user/$unit" ] || fail "no lib/systemd/user/$unit"
+done
+grep -qx 'ExecStart=/usr/bin/quillo sync' "$usr/lib/systemd/user/quillo-sync.service" ||
+  fail "the sync service does not start /usr/bin/quillo sync"
 [ -f "$usr/share/applications/$id.desktop" ] || fail "no desktop entry $id.desktop"
 diff -r "$build_dir/share/quillo" "$usr/share/quillo" >/dev/null || fail "share/quillo differs from the build's defaults"
 [ "$(ls "$usr/share/quillo/wavfiles" | wc -l)" -eq 7 ] || fail "not seven sounds"

@@ -1,0 +1,315 @@
+#include "sync/SyncAccount.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QList>
+#include <QStringDecoder>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// The file holds four short values; anything much larger is not ours.
+constexpr qint64 kMaxConfigBytes = 64 * 1024;
+
+// The file's keys, in the order they are written. One place for the names: reading and writing
+// both go through this table.
+struct AccountKey {
+    const char* name;
+    QString SyncAccount::*value;
+};
+const AccountKey kAccountKeys[] = {
+    {"user", &SyncAccount::user},
+    {"password-command", &SyncAccount::passwordCommand},
+    {"ca-file", &SyncAccount::caFile},
+};
+constexpr const char* kUrlKey = "url";
+
+QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+[[noreturn]] void Fail(const QString& path, const QString& reason) {
+    throw ESyncAccountError(QStringLiteral("%1: %2").arg(path, reason));
+}
+
+// A value is kept on one line: a backslash, a line feed and a carriage return are written as
+// \\, \n and \r, so that any command survives the round trip. Reading takes any other backslash
+// as it stands, which keeps a hand-written "a\ b" as it was typed. Spaces around a value are
+// not part of it, as in a hand-written "user = ana".
+QString Escape(const QString& value) {
+    QString out;
+    for (QChar c : value) {
+        if (c == u'\\') {
+            out += QStringLiteral("\\\\");
+        } else if (c == u'\n') {
+            out += QStringLiteral("\\n");
+        } else if (c == u'\r') {
+            out += QStringLiteral("\\r");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString Unescape(const QString& value) {
+    QString out;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c == u'\\' && i + 1 < value.size()) {
+            const QChar next = value[i + 1];
+            if (next == u'\\' || next == u'n' || next == u'r') {
+                out += next == u'n' ? QChar(u'\n') : next == u'r' ? QChar(u'\r') : QChar(u'\\');
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+// An absolute http or https URL with a host, or nullopt.
+std::optional<QUrl> ParseServerUrl(const QString& text) {
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QStringLiteral("http") && scheme != QStringLiteral("https"))) {
+        return std::nullopt;
+    }
+    return url;
+}
+
+QByteArray ReadWhole(const QString& path, bool* missing) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            *missing = true;
+            return {};
+        }
+        Fail(path, QStringLiteral("fisierul nu poate fi citit: %1").arg(SystemReason(errno)));
+    }
+    QByteArray bytes;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            Fail(path, QStringLiteral("fisierul nu poate fi citit: %1").arg(SystemReason(error)));
+        }
+        if (n == 0) {
+            break;
+        }
+        bytes.append(buffer, n);
+        if (bytes.size() > kMaxConfigBytes) {
+            ::close(fd);
+            Fail(path, QStringLiteral("fisierul are mai mult de %1 KiB; nu este un cont de "
+                                      "sincronizare")
+                           .arg(kMaxConfigBytes / 1024));
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
+SyncAccount ParseAccount(const QString& path, const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(bytes);
+    if (utf8.hasError()) {
+        Fail(path, QStringLiteral("fisierul nu este text UTF-8"));
+    }
+    SyncAccount account;
+    bool hasUrl = false;
+    QList<QString> seen;
+    const QList<QString> lines = text.split(u'\n');
+    for (qsizetype number = 1; number <= lines.size(); ++number) {
+        QString line = lines[number - 1];
+        if (line.endsWith(u'\r')) {
+            line.chop(1);
+        }
+        if (line.trimmed().isEmpty() || line.trimmed().startsWith(u'#')) {
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0) {
+            Fail(path, QStringLiteral("linia %1 nu are forma cheie=valoare").arg(number));
+        }
+        const QString key = line.left(equals).trimmed();
+        const QString value = Unescape(line.mid(equals + 1).trimmed());
+        if (seen.contains(key)) {
+            Fail(path, QStringLiteral("linia %1: cheia %2 apare a doua oara").arg(number).arg(key));
+        }
+        seen.append(key);
+        if (key == QLatin1StringView(kUrlKey)) {
+            const auto url = ParseServerUrl(value);
+            if (!url) {
+                Fail(path, QStringLiteral("linia %1: %2 nu este o adresa http sau https")
+                               .arg(number)
+                               .arg(value));
+            }
+            account.url = *url;
+            hasUrl = true;
+            continue;
+        }
+        bool known = false;
+        for (const AccountKey& entry : kAccountKeys) {
+            if (key == QLatin1StringView(entry.name)) {
+                account.*entry.value = value;
+                known = true;
+            }
+        }
+        if (!known) {
+            Fail(path, QStringLiteral("linia %1: cheia necunoscuta %2 (se folosesc url, user, "
+                                      "password-command, ca-file)")
+                           .arg(number)
+                           .arg(key));
+        }
+    }
+    if (!hasUrl) {
+        Fail(path, QStringLiteral("lipseste cheia url"));
+    }
+    return account;
+}
+
+QByteArray FormatAccount(const SyncAccount& account) {
+    QString text = QStringLiteral(
+        "# The account of `quillo sync`. The password is never kept here.\n");
+    text += QStringLiteral("%1=%2\n")
+                .arg(QLatin1StringView(kUrlKey), Escape(account.url.toString(QUrl::FullyEncoded)));
+    for (const AccountKey& entry : kAccountKeys) {
+        text += QStringLiteral("%1=%2\n")
+                    .arg(QLatin1StringView(entry.name), Escape(account.*entry.value));
+    }
+    return text.toUtf8();
+}
+
+// Makes `folder` and any missing parent with mode 0700; an existing folder keeps its mode.
+void MakeFolder(const QString& path, const QString& folder) {
+    const QByteArray name = QFile::encodeName(folder);
+    struct stat info {};
+    if (::stat(name.constData(), &info) == 0) {
+        if (!S_ISDIR(info.st_mode)) {
+            Fail(path, QStringLiteral("%1 nu este un dosar").arg(folder));
+        }
+        return;
+    }
+    const QString parent = QFileInfo(folder).path();
+    if (parent != folder) {
+        MakeFolder(path, parent);
+    }
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
+        Fail(path, QStringLiteral("dosarul %1 nu poate fi facut: %2")
+                       .arg(folder, SystemReason(errno)));
+    }
+}
+
+// Writes `bytes` to the new file, syncs and closes it; 0, or the errno of the step that failed.
+// The file is closed on every path.
+int WriteAndClose(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
+            ::close(fd);
+            return error;
+        }
+        done += n;
+    }
+    if (::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return error;
+    }
+    return ::close(fd) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+QString SyncConfigPath(const QProcessEnvironment& environment) {
+    QString base = environment.value(QStringLiteral("XDG_CONFIG_HOME"));
+    if (!QDir::isAbsolutePath(base)) {
+        base = environment.value(QStringLiteral("HOME"), QDir::homePath()) +
+               QStringLiteral("/.config");
+    }
+    return QDir::cleanPath(base + QStringLiteral("/quillo/sync.conf"));
+}
+
+std::optional<SyncAccount> LoadSyncAccount(const QString& path) {
+    bool missing = false;
+    const QByteArray bytes = ReadWhole(path, &missing);
+    if (missing) {
+        return std::nullopt;
+    }
+    return ParseAccount(path, bytes);
+}
+
+void SaveSyncAccount(const QString& path, const SyncAccount& account) {
+    const QString folder = QFileInfo(path).absolutePath();
+    MakeFolder(path, folder);
+
+    // mkstemp makes the file with mode 0600 and a name no one else holds; the account reaches
+    // its place only whole, by the rename.
+    QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        Fail(path, QStringLiteral("fisierul nu poate fi scris: %1").arg(SystemReason(errno)));
+    }
+    if (const int error = WriteAndClose(fd, FormatAccount(account)); error != 0) {
+        ::unlink(temporary.constData());
+        Fail(path, QStringLiteral("fisierul nu poate fi scris: %1").arg(SystemReason(error)));
+    }
+    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        Fail(path, QStringLiteral("fisierul nu poate fi scris: %1").arg(SystemReason(error)));
+    }
+    // The rename is lasting only once the folder's entry is on the disk.
+    const int folderFd = ::open(QFile::encodeName(folder).constData(),
+                                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+}
+
+SyncAccount MergeSyncAccount(const std::optional<SyncAccount>& saved,
+                             const SyncAccountOptions& given) {
+    SyncAccount account = saved.value_or(SyncAccount{});
+    if (given.url) {
+        const auto url = ParseServerUrl(*given.url);
+        if (!url) {
+            throw ESyncAccountError(
+                QStringLiteral("--url %1: nu este o adresa http sau https").arg(*given.url));
+        }
+        account.url = *url;
+    }
+    if (given.user) {
+        account.user = *given.user;
+    }
+    if (given.passwordCommand) {
+        account.passwordCommand = *given.passwordCommand;
+    }
+    if (given.caFile) {
+        account.caFile =
+            given.caFile->isEmpty() ? QString() : QFileInfo(*given.caFile).absoluteFilePath();
+    }
+    if (account.url.isEmpty()) {
+        throw ESyncAccountError(QStringLiteral(
+            "nu exista inca un cont de sincronizare: prima rulare are nevoie de --url"));
+    }
+    return account;
+}

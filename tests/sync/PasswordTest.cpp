@@ -1,0 +1,304 @@
+// The password's sources: their order with a keychain and a terminal that record what they are
+// asked, the password command's output and failures (whose messages never hold the output), the
+// terminal prompt on a pseudo-terminal (no echo, settings put back), and the Secret Service left
+// alone when no session bus runs.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+
+#include <QProcessEnvironment>
+#include <atomic>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sync/Password.h"
+#include "sync/SecretServiceKeychain.h"
+#include "sync/TtyPasswordTerminal.h"
+
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+class RecordingKeychain : public PasswordKeychain {
+  public:
+    bool available = true;
+    std::map<QString, QString> kept;
+    std::vector<std::string> calls;
+
+    bool Available() override { return available; }
+    std::optional<QString> Read(const QString& key) override {
+        calls.push_back("read " + key.toStdString());
+        const auto found = kept.find(key);
+        return found == kept.end() ? std::nullopt : std::optional<QString>(found->second);
+    }
+    void Write(const QString& key, const QString& password) override {
+        calls.push_back("write " + key.toStdString() + " " + password.toStdString());
+        kept[key] = password;
+    }
+    void Remove(const QString& key) override {
+        calls.push_back("remove " + key.toStdString());
+        kept.erase(key);
+    }
+};
+
+class ScriptedTerminal : public PasswordTerminal {
+  public:
+    bool available = true;
+    std::optional<QString> answer;
+    std::vector<std::string> prompts;
+
+    bool Available() override { return available; }
+    std::optional<QString> AskHidden(const QString& prompt) override {
+        prompts.push_back(prompt.toStdString());
+        return answer;
+    }
+};
+
+SyncAccount Account(const std::string& command = "") {
+    return {QUrl(QStringLiteral("https://dav.example.org:8443/ana/book/")), QStringLiteral("ana"),
+            Q(command), {}};
+}
+
+const std::string kKey = "ana@https://dav.example.org:8443/";
+const std::string kPrompt = "Parola pentru ana la dav.example.org: ";
+
+struct OrderCase {
+    std::string name;
+    std::string command;
+    std::string variable;
+    bool keychainRuns;
+    std::string kept;  // in the keychain before; empty for nothing
+    bool terminal;
+    std::optional<std::string> typed;
+    std::optional<std::string> expected;
+    std::vector<std::string> keychainCalls;
+    int prompts;
+};
+
+TEST(PasswordTest, FirstSourceThatAppliesGivesThePassword) {
+    const std::vector<OrderCase> cases = {
+        {"command_before_all", "echo from-command", "from-variable", true, "kept", true, "typed",
+         "from-command", {}, 0},
+        {"variable_before_keychain", "", "from-variable", true, "kept", true, "typed",
+         "from-variable", {}, 0},
+        {"keychain_before_terminal", "", "", true, "kept", true, "typed", "kept",
+         {"read " + kKey}, 0},
+        {"asked_once_then_kept_in_the_keychain", "", "", true, "", true, "typed", "typed",
+         {"read " + kKey, "write " + kKey + " typed"}, 1},
+        {"no_secret_service_asks_and_keeps_nothing", "", "", false, "", true, "typed", "typed", {},
+         1},
+        {"empty_variable_is_not_a_password", "", "", false, "", true, "typed", "typed", {}, 1},
+        {"input_ended_is_no_password_and_nothing_kept", "", "", true, "", true, std::nullopt,
+         std::nullopt, {"read " + kKey}, 1},
+        {"empty_line_is_no_password_and_nothing_kept", "", "", true, "", true, "", std::nullopt,
+         {"read " + kKey}, 1},
+        {"no_terminal_no_password", "", "", true, "", false, "typed", std::nullopt,
+         {"read " + kKey}, 0},
+        {"nothing_at_all", "", "", false, "", false, "typed", std::nullopt, {}, 0},
+    };
+    for (const OrderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto keychain = std::make_shared<RecordingKeychain>();
+        keychain->available = c.keychainRuns;
+        if (!c.kept.empty()) {
+            keychain->kept[Q(kKey)] = Q(c.kept);
+        }
+        auto terminal = std::make_shared<ScriptedTerminal>();
+        terminal->available = c.terminal;
+        if (c.typed) {
+            terminal->answer = Q(*c.typed);
+        }
+        PasswordSources sources;
+        sources.environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+        sources.environment.insert(QStringLiteral("QUILLO_SYNC_PASSWORD"), Q(c.variable));
+        sources.keychain = keychain;
+        sources.terminal = terminal;
+
+        const std::optional<QString> password = ObtainPassword(Account(c.command), sources);
+        ASSERT_EQ(password.has_value(), c.expected.has_value());
+        if (c.expected) {
+            EXPECT_EQ(password->toStdString(), *c.expected);
+        }
+        EXPECT_EQ(keychain->calls, c.keychainCalls);
+        EXPECT_EQ(terminal->prompts, std::vector<std::string>(c.prompts, kPrompt));
+    }
+}
+
+TEST(PasswordTest, RefusedLoginForgetsOnlyAKeychainPassword) {
+    for (const bool command : {false, true}) {
+        SCOPED_TRACE(command ? "from_a_command" : "from_the_keychain");
+        auto keychain = std::make_shared<RecordingKeychain>();
+        keychain->kept[Q(kKey)] = QStringLiteral("wrong");
+        PasswordSources sources;
+        sources.keychain = keychain;
+        ForgetPassword(Account(command ? "echo p" : ""), sources);
+        EXPECT_EQ(keychain->calls, command ? std::vector<std::string>{}
+                                           : std::vector<std::string>{"remove " + kKey});
+    }
+}
+
+struct CommandCase {
+    std::string name;
+    std::string command;
+    std::optional<std::string> password;  // nullopt: an error
+    std::string message;                  // part of the error's message
+};
+
+TEST(PasswordTest, CommandGivesItsFirstLineAndFailsWithoutShowingItsOutput) {
+    const std::vector<CommandCase> cases = {
+        {"first_line_only", "printf 'pa ss\\nsecond\\n'", "pa ss", ""},
+        {"no_line_end", "printf 'pass'", "pass", ""},
+        {"carriage_return_dropped", "printf 'pass\\r\\n'", "pass", ""},
+        {"utf8_kept", "printf 'par\\303\\263la\\n'", "par\xc3\xb3la", ""},
+        {"environment_passed", "printf '%s\\n' \"$SECRET_SOURCE\"", "from-env", ""},
+        {"stderr_is_not_the_password", "echo noise >&2; echo pass", "pass", ""},
+        {"failure_names_the_code_not_the_output", "echo leaked-output; echo leaked-err >&2; exit 3",
+         std::nullopt, "(cod 3)"},
+        {"no_output", "true", std::nullopt, "nu a dat nicio parola"},
+        {"empty_first_line", "printf '\\nsecond\\n'", std::nullopt, "nu a dat nicio parola"},
+        {"killed_by_a_signal", "echo leaked-output; kill -9 $$", std::nullopt, "oprita"},
+        {"over_its_time", "echo leaked-output; sleep 10", std::nullopt, "nu s-a terminat"},
+    };
+    for (const CommandCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PasswordSources sources;
+        sources.environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+        sources.environment.insert(QStringLiteral("SECRET_SOURCE"), QStringLiteral("from-env"));
+        sources.commandTimeoutMs = 500;
+        if (c.password) {
+            const auto password = ObtainPassword(Account(c.command), sources);
+            ASSERT_TRUE(password.has_value());
+            EXPECT_EQ(password->toStdString(), *c.password);
+            continue;
+        }
+        try {
+            ObtainPassword(Account(c.command), sources);
+            ADD_FAILURE() << "the command was taken";
+        } catch (const EPasswordError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(c.message), std::string::npos) << message;
+            EXPECT_EQ(message.find("leaked"), std::string::npos) << message;
+        }
+    }
+}
+
+// A pseudo-terminal standing for the user's: the test types on its master side once the prompt
+// has turned echo off, and reads back what the prompt showed.
+class PseudoTerminal {
+  public:
+    PseudoTerminal() {
+        char name[256] = {};
+        // The kernel's defaults are a terminal's usual ones: echo on, lines, the erase key.
+        EXPECT_EQ(::openpty(&m_master, &m_slave, name, nullptr, nullptr), 0);
+        m_device = QString::fromLocal8Bit(name);
+    }
+    ~PseudoTerminal() {
+        ::close(m_master);
+        ::close(m_slave);
+    }
+    const QString& Device() const { return m_device; }
+    tcflag_t LocalFlags() const {
+        termios settings{};
+        ::tcgetattr(m_slave, &settings);
+        return settings.c_lflag;
+    }
+    // Types `keys` as soon as echo is off (or gives up after about 5 s).
+    std::thread TypeWhenHidden(std::string keys) {
+        return std::thread([this, keys] {
+            for (int i = 0; i < 500 && (LocalFlags() & ECHO) != 0; ++i) {
+                ::usleep(10'000);
+            }
+            [[maybe_unused]] ssize_t n = ::write(m_master, keys.data(), keys.size());
+        });
+    }
+    std::string Shown() {
+        std::string shown;
+        char buffer[512];
+        ::fcntl(m_master, F_SETFL, O_NONBLOCK);
+        for (ssize_t n; (n = ::read(m_master, buffer, sizeof buffer)) > 0;) {
+            shown.append(buffer, n);
+        }
+        return shown;
+    }
+
+  private:
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_device;
+};
+
+TEST(PasswordTest, TerminalPromptHidesTheLineAndPutsEchoBack) {
+    struct PromptCase {
+        std::string name, keys;
+        std::optional<std::string> password;
+    };
+    const std::vector<PromptCase> cases = {
+        {"line_read_without_echo", "s3cret word\n", "s3cret word"},
+        {"erase_key_works_while_hidden", "s3cx\x7fret\n", "s3cret"},
+        {"input_ended", "\x04", std::nullopt},
+    };
+    for (const PromptCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PseudoTerminal pty;
+        const tcflag_t before = pty.LocalFlags();
+        TtyPasswordTerminal terminal(pty.Device());
+        ASSERT_TRUE(terminal.Available());
+        std::thread typist = pty.TypeWhenHidden(c.keys);
+        const std::optional<QString> typed = terminal.AskHidden(QStringLiteral("Parola: "));
+        typist.join();
+
+        ASSERT_EQ(typed.has_value(), c.password.has_value());
+        if (c.password) {
+            EXPECT_EQ(typed->toStdString(), *c.password);
+        }
+        EXPECT_EQ(pty.LocalFlags(), before);
+        const std::string shown = pty.Shown();
+        EXPECT_EQ(shown.rfind("Parola: ", 0), 0u) << shown;
+        EXPECT_EQ(shown.find("ret"), std::string::npos) << shown;
+    }
+}
+
+TEST(PasswordTest, SignalAtThePromptPutsEchoBackAndEndsTheProgram) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        PseudoTerminal pty;
+        const tcflag_t before = pty.LocalFlags();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            TtyPasswordTerminal(pty.Device()).AskHidden(QStringLiteral("Parola: "));
+            ::_exit(0);
+        }
+        for (int i = 0; i < 500 && (pty.LocalFlags() & ECHO) != 0; ++i) {
+            ::usleep(10'000);
+        }
+        ASSERT_EQ(pty.LocalFlags() & ECHO, 0u) << "the prompt never turned echo off";
+        ::kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_EQ(pty.LocalFlags(), before);
+    }
+}
+
+TEST(PasswordTest, NoTerminalDeviceIsNoTerminal) {
+    EXPECT_FALSE(TtyPasswordTerminal(QStringLiteral("/nonexistent/tty")).Available());
+    EXPECT_FALSE(TtyPasswordTerminal(QStringLiteral("/dev/null")).Available());
+}
+
+TEST(PasswordTest, SecretServiceIsSkippedWithoutASessionBus) {
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("/nonexistent"));
+    SecretServiceKeychain keychain(environment);
+    EXPECT_FALSE(keychain.Available());
+}
+
+}  // namespace
