@@ -533,6 +533,31 @@ TEST(HostileServerTest, RequestsCarryTheirHeadersAndALoginOnlyWithAUser) {
     }
 }
 
+// A server that changes a card as it stores it may answer the PUT without an ETag: the card's
+// own is then read back, so that the next listing does not take the card as changed.
+TEST(HostileServerTest, APutAnsweredWithoutAnEtagReadsTheCardsEtagBack) {
+    FakeDavServer server([](const FakeRequest& request) {
+        if (request.verb == "PUT") {
+            return FakeAnswer::Status(201);
+        }
+        return FakeAnswer::Xml(
+            "<d:multistatus xmlns:d=\"DAV:\"><d:response><d:href>/book/n%201.vcf</d:href>"
+            "<d:propstat><d:prop><d:getetag>\"stored\"</d:getetag></d:prop><d:status>HTTP/1.1 "
+            "200 OK</d:status></d:propstat></d:response></d:multistatus>");
+    });
+    CardDavClient client({server.Url("/book"), {}, {}, {}}, kSmallLimits);
+    const std::optional<CardRef> made =
+        client.PutNew(server.Url("/book"), "n 1.vcf", "BEGIN:VCARD");
+    ASSERT_TRUE(made.has_value());
+    EXPECT_EQ(made->href, "/book/n%201.vcf");
+    EXPECT_EQ(made->etag, "\"stored\"");
+    ASSERT_EQ(server.Requests().size(), 2u);
+    EXPECT_EQ(server.Requests()[0].path, "/book/n%201.vcf");
+    EXPECT_EQ(server.Requests()[1].verb, "PROPFIND");
+    EXPECT_EQ(server.Requests()[1].path, "/book/n%201.vcf");
+    EXPECT_EQ(server.Requests()[1].Header("depth"), "0");
+}
+
 // Discovery from a server whose root has nothing: /.well-known/carddav redirects (relative
 // Location) to a principal, whose home holds a book, a calendar and a plain folder.
 TEST(HostileServerTest, DiscoveryFollowsTheWellKnownRedirectToThePrincipalsHome) {
