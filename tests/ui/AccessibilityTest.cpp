@@ -301,8 +301,8 @@ TEST_F(Accessibility, EveryButtonAndMenuEntryAnswersAPressBeforeItsHandlerRuns) 
     for (const TControlRow& row : Form1Controls()) {
         if (row.handler.handler != nullptr &&
             (row.kind == TControlKind::Button || row.kind == TControlKind::ToolButton)) {
-            pressables.push_back({row.name, Face(form->findChild<QWidget*>(row.name)),
-                                  row.handler.name});
+            pressables.push_back(
+                {row.name, Face(form->findChild<QWidget*>(row.name)), row.handler.name});
         }
     }
     for (const TMenuRow& row : Form1Menu()) {
