@@ -15,13 +15,9 @@
 #include "media/AudioDevice.h"
 #include "ui/Form1Layout.h"
 
-class QColor;
 class QMainWindow;
 class QMenuBar;
 class QWidget;
-
-// Fills a control's own background with a colour, under its children.
-void SetBackground(QWidget* control, const QColor& color);
 
 // How the builder hands what it makes to the form.
 struct TForm1Wiring {

@@ -26,6 +26,7 @@
 #include "ui/About.h"
 #include "ui/Artwork.h"
 #include "ui/CodePageValidator.h"
+#include "ui/ControlMaker.h"
 #include "ui/ErrorReport.h"
 #include "ui/Fonts.h"
 #include "ui/Form1Builder.h"

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <vector>
 
@@ -285,6 +286,51 @@ TEST_F(Accessibility, APressByTheActionInterfaceAnswersBeforeTheBoxItOpens) {
     QSignalSpy started(form.get(), &TForm1::HandlerStarted);
     form->SpeedButton4->click();
     EXPECT_EQ(started.count(), 1);
+}
+
+// Every button and menu entry of the window's tables that runs a handler: a press through its
+// interface runs no handler inside the call, and then runs the row's own handler once.
+TEST_F(Accessibility, EveryButtonAndMenuEntryAnswersAPressBeforeItsHandlerRuns) {
+    BuildPanels();
+    struct Pressable {
+        QString name;
+        QAccessibleInterface* face;
+        const char* handler;
+    };
+    std::vector<Pressable> pressables;
+    for (const TControlRow& row : Form1Controls()) {
+        if (row.handler.handler != nullptr &&
+            (row.kind == TControlKind::Button || row.kind == TControlKind::ToolButton)) {
+            pressables.push_back(
+                {row.name, Face(form->findChild<QWidget*>(row.name)), row.handler.name});
+        }
+    }
+    for (const TMenuRow& row : Form1Menu()) {
+        if (row.handler.handler != nullptr) {
+            auto* action = form->findChild<QAction*>(row.name);
+            auto* menu = qobject_cast<QMenu*>(action->parent());
+            pressables.push_back({row.name, MenuEntry(menu, action), row.handler.name});
+        }
+    }
+    // The about box is the one real modal box of the window; it is closed as soon as it opens.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            box->close();
+        }
+    });
+    closer.start(10);
+    for (const Pressable& pressable : pressables) {
+        SCOPED_TRACE(pressable.name.toStdString());
+        ASSERT_NE(pressable.face, nullptr);
+        QAccessibleActionInterface* action = pressable.face->actionInterface();
+        ASSERT_NE(action, nullptr);
+        QSignalSpy started(form.get(), &TForm1::HandlerStarted);
+        action->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(started.count(), 0);
+        QTRY_COMPARE(started.count(), 1);
+        EXPECT_EQ(started.at(0).at(0).toString(), pressable.handler);
+    }
 }
 
 TEST_F(Accessibility, ReadOnlyBoxesRefuseEveryWriteAndEditableBoxesStayEditable) {
