@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@
 #include "sync/CardDavClient.h"
 #include "sync/CardFields.h"
 #include "sync/SyncLock.h"
+#include "sync/SyncRun.h"
 #include "sync/SyncState.h"
+#include "tests/support/FaultyFileSystem.h"
 #include "tests/support/PersonFiles.h"
 #include "tests/support/TempFolder.h"
 #include "tests/sync/CountingProxy.h"
@@ -406,6 +409,39 @@ TEST_P(SyncEndToEnd, AFailedServerOrASecondSyncChangesNothingHere) {
     const SyncProcess back = Sync();
     ASSERT_EQ(back.code, 0) << back.err;
     ExpectBothHold({kAna, kBob});
+}
+
+// The person files fail in the middle of the run's one change: the files and the state are as
+// they were, and the next run brings what the failed one could not.
+TEST_P(SyncEndToEnd, AFailedWriteHereLeavesTheFilesAndTheStateAsTheyWere) {
+    WritePersons(m_folder, {kAna});
+    ASSERT_EQ(Sync(FirstRun(m_server->CollectionUrl())).code, 0);
+    PutOnServer(QStringLiteral("cid.vcf"), kCid);
+    PutOnServer(QStringLiteral("dan.vcf"), kDan);
+    const PersonFileState files = ReadPersonFiles(m_folder);
+    const std::string state = StateBytes();
+
+    for (const int failing : {1, 2, 5}) {
+        SCOPED_TRACE(failing);
+        FaultyFileSystem faulty;
+        faulty.failWriteNumber = failing;
+        CardDavAccount login = Login();
+        login.url = QUrl(ThroughProxy(m_server->CollectionUrl()));
+        CardDavClient client(login);
+        std::ostringstream out;
+        std::ostringstream err;
+        const SyncEnd end = RunSync({client, login.url, out, err, faulty, {}}, {});
+        EXPECT_EQ(end, SyncEnd::Store);
+        EXPECT_EQ(err.str().rfind("Sincronizare esuata: ", 0), 0u) << err.str();
+        EXPECT_EQ(ReadPersonFiles(m_folder), files);
+        EXPECT_EQ(StateBytes(), state);
+    }
+    const SyncProcess after = Sync();
+    ASSERT_EQ(after.code, 0) << after.err;
+    EXPECT_EQ(Summary(after),
+              "Sincronizare reusita: 2 aduse, 0 trimise, 0 schimbate, 0 sterse "
+              "aici, 0 sterse pe server.");
+    ExpectBothHold({kAna, kCid, kDan});
 }
 
 TEST_P(SyncEndToEnd, ADryRunTellsThePlanAndChangesNothing) {
