@@ -5,8 +5,8 @@
 // scenes: a first sync that pulls 500 cards into an empty book, a sync where nothing changed,
 // and a sync of 10 new persons into a book of 490 (so that 500 places hold). Every scene runs
 // its three contestants in turn, round after round, and reports the medians and the median of
-// each round's ratios (x_raw, x_vdirsyncer). A counting relay in front of the server gives the
-// requests of a no-change run.
+// each round's ratios (x_raw, x_vdirsyncer). The tests' counting proxy in front of the server
+// gives the requests of a no-change run.
 //
 // The companion is run as a user's timer runs it (the launcher left out: it only adds its own
 // start), in a data folder of its own with sync.conf in a config folder of its own. Without
@@ -17,16 +17,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
-#include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
-#include <atomic>
+#include <QTimer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,6 +32,7 @@
 #include <vector>
 
 #include "bench/support/Pairs.h"
+#include "tests/sync/CountingProxy.h"
 #include "tests/sync/DavServers.h"
 
 namespace {
@@ -177,10 +175,17 @@ RunResult RunProgram(const QString& program, const QStringList& arguments,
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
     process.setStandardOutputFile(QProcess::nullDevice());
+    // Waited for with an event loop, not a blocking wait: the proxy that counts requests runs on
+    // this thread's loop.
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(120'000, &loop, &QEventLoop::quit);
     QElapsedTimer timer;
     timer.start();
     process.start(program, arguments);
-    if (!process.waitForFinished(120'000)) {
+    loop.exec();
+    if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished();
     }
@@ -325,95 +330,6 @@ class VdirsyncerFolder {
 
   private:
     QString m_root;
-};
-
-// ---------------------------------------------------------------------------------------------
-// A relay on loopback that passes every byte between a client and the server and counts the
-// client's requests (by their heads and Content-Length), in a thread of its own so that it
-// relays while the bench waits for a program.
-
-class CountingRelay : public QObject {
-  public:
-    CountingRelay(quint16 target) : m_target(target) {
-        moveToThread(&m_thread);
-        m_thread.start();
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                m_server = new QTcpServer(this);
-                m_server->listen(QHostAddress::LocalHost, 0);
-                m_port = m_server->serverPort();
-                connect(m_server, &QTcpServer::newConnection, this, &CountingRelay::Accept);
-            },
-            Qt::BlockingQueuedConnection);
-    }
-    ~CountingRelay() override {
-        QMetaObject::invokeMethod(this, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-    quint16 Port() const { return m_port; }
-    // The requests since the last call, as "METHOD" words in order.
-    QStringList TakeRequests() {
-        QMutexLocker lock(&m_mutex);
-        return std::exchange(m_requests, {});
-    }
-
-  private:
-    struct Stream {
-        QByteArray head;
-        qint64 bodyLeft = 0;
-    };
-
-    void Accept() {
-        while (QTcpSocket* client = m_server->nextPendingConnection()) {
-            auto* upstream = new QTcpSocket(client);
-            auto stream = std::make_shared<Stream>();
-            upstream->connectToHost(QHostAddress::LocalHost, m_target);
-            connect(client, &QTcpSocket::readyRead, upstream, [this, client, upstream, stream] {
-                const QByteArray bytes = client->readAll();
-                Count(*stream, bytes);
-                upstream->write(bytes);
-            });
-            connect(upstream, &QTcpSocket::readyRead, client,
-                    [client, upstream] { client->write(upstream->readAll()); });
-            connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
-            connect(upstream, &QTcpSocket::disconnected, client,
-                    [client] { client->disconnectFromHost(); });
-        }
-    }
-    void Count(Stream& stream, QByteArray bytes) {
-        while (!bytes.isEmpty()) {
-            if (stream.bodyLeft > 0) {
-                const qint64 taken = std::min<qint64>(stream.bodyLeft, bytes.size());
-                stream.bodyLeft -= taken;
-                bytes.remove(0, taken);
-                continue;
-            }
-            stream.head += bytes;
-            bytes.clear();
-            const qsizetype end = stream.head.indexOf("\r\n\r\n");
-            if (end < 0) {
-                return;
-            }
-            const QByteArray head = stream.head.left(end);
-            bytes = stream.head.mid(end + 4);
-            stream.head.clear();
-            static const QRegularExpression length(QStringLiteral("\r\ncontent-length:\\s*(\\d+)"),
-                                                   QRegularExpression::CaseInsensitiveOption);
-            const auto match = length.match(QString::fromLatin1(head));
-            stream.bodyLeft = match.hasMatch() ? match.captured(1).toLongLong() : 0;
-            QMutexLocker lock(&m_mutex);
-            m_requests.append(QString::fromLatin1(head.left(head.indexOf(' '))));
-        }
-    }
-
-    quint16 m_target;
-    QThread m_thread;
-    QTcpServer* m_server = nullptr;
-    std::atomic<quint16> m_port{0};
-    QMutex m_mutex;
-    QStringList m_requests;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -596,19 +512,19 @@ void BM_SyncNoChange500(benchmark::State& state) {
         if (scene.quilloSyncs) {
             // The same no-change run through the relay: an account of its own that names the
             // relay's port, synced twice before the run that is counted.
-            CountingRelay relay(scene.book.port());
-            QUrl relayed = scene.book;
-            relayed.setPort(relay.Port());
+            CountingProxy proxy(scene.book.port());
+            QUrl proxied = scene.book;
+            proxied.setPort(proxy.Port());
             const QuilloFolder counted(scene.scratch.filePath("quillo-counted"));
             counted.MakeEmpty();
-            Check(counted.Sync(FirstRunOptions(relayed)), "quillo's first sync through the relay");
-            state.counters["first_requests"] = relay.TakeRequests().size();
-            Check(counted.Sync({}), "quillo's second sync through the relay");
-            relay.TakeRequests();
-            Check(counted.Sync({}), "quillo's no-change sync through the relay");
-            const QStringList requests = relay.TakeRequests();
-            state.counters["requests"] = requests.size();
-            state.SetLabel(("no-change requests: " + requests.join(u' ')).toStdString());
+            Check(counted.Sync(FirstRunOptions(proxied)), "quillo's first sync through the proxy");
+            state.counters["first_requests"] = proxy.Requests().size();
+            Check(counted.Sync({}), "quillo's second sync through the proxy");
+            proxy.Forget();
+            Check(counted.Sync({}), "quillo's no-change sync through the proxy");
+            state.counters["requests"] = proxy.Requests().size();
+            state.SetLabel(("no-change: " + proxy.Requests().join(QStringLiteral(", ")))
+                               .toStdString());
         }
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
@@ -663,6 +579,21 @@ void BM_SyncPush10(benchmark::State& state) {
         }
         for (auto _ : state) {
             RunRounds(state, contestants);
+        }
+        if (scene.quilloSyncs) {
+            // One push through the proxy, for the requests it makes.
+            CountingProxy proxy(scene.pushBook.port());
+            QUrl proxied = scene.pushBook;
+            proxied.setPort(proxy.Port());
+            const QuilloFolder counted(scene.scratch.filePath("quillo-push-counted"));
+            counted.MakeEmpty();
+            Check(counted.Sync(FirstRunOptions(proxied)), "quillo's pull through the proxy");
+            Check(counted.Sync({}), "quillo's second sync through the proxy");
+            counted.AddPersons(kPushed);
+            proxy.Forget();
+            Check(counted.Sync({}), "quillo's push through the proxy");
+            state.counters["requests"] = proxy.Requests().size();
+            DeleteCardsBeyond(server, scene.pushBook, kPushBase, QStringLiteral("base"));
         }
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());

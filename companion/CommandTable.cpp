@@ -8,7 +8,9 @@ namespace {
 // (&CommandLine::importRequest, &ImportRequest::dryRun).
 template <auto... Path>
 QString SetsFlag(const OptionRow&, const QString&, CommandLine& line) {
-    (line.*....*Path) = true;
+    // clang-format off
+    (line .* ... .* Path) = true;  // line.importRequest.options.truncate = true, member by member
+    // clang-format on
     return QString();
 }
 
@@ -87,12 +89,19 @@ QString Version(const OptionRow&, const QString&, CommandLine& line) {
     return QString();
 }
 
-QString ExportTakesNoFile(const CommandRow& command, const QStringList& words, CommandLine&) {
+// A command that takes options only.
+QString TakesNoFile(const CommandRow& command, const QStringList& words, CommandLine&) {
     if (words.isEmpty()) {
         return QString();
     }
-    return QStringLiteral("%1 nu primeste un fisier ca argument (%2); foloseste -o")
+    return QStringLiteral("%1 nu primeste un fisier ca argument (%2)")
         .arg(QString::fromLatin1(command.name), words.first());
+}
+
+// Export names its file with -o, which the refusal points to.
+QString ExportTakesNoFile(const CommandRow& command, const QStringList& words, CommandLine& line) {
+    const QString refusal = TakesNoFile(command, words, line);
+    return refusal.isEmpty() ? refusal : refusal + QStringLiteral("; foloseste -o");
 }
 
 QString ImportTakesOneFile(const CommandRow& command, const QStringList& words, CommandLine& line) {

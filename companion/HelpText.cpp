@@ -1,6 +1,7 @@
 #include "companion/HelpText.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "companion/CommandTable.h"
 #include "companion/ExitCodes.h"

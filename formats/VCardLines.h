@@ -69,8 +69,8 @@ class Lines {
 
     std::vector<PhysicalLine> m_lines;
     std::size_t m_next = 0;  // the first physical line not yet read
-    // Made anew for every line put together, never changed in place while a line read before
-    // may still look at its bytes.
+    // Every line put together gets a new one, added to only before the line is handed out: the
+    // bytes of a line read before stay with whoever keeps a copy of them.
     QByteArray m_unfolded;
 };
 

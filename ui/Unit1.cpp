@@ -97,13 +97,7 @@ TForm1::TForm1(TFormServices services)
       m_persons(m_files),
       m_color(kButtonFaceColor),
       m_builder(std::make_unique<TForm1Builder>(
-          *this, *m_client,
-          TForm1Wiring{.keep = [this](TBinder bind, QObject* made) { bind(*this, made); },
-                       .run =
-                           [this](const THandlerRef& handler, QObject* sender) {
-                               Dispatch(handler.handler, sender, handler.name);
-                           }},
-          [this](QWidget* panel) { PanelBuilt(panel); },
+          *this, *m_client, Wiring(), [this](QWidget* panel) { PanelBuilt(panel); },
           [this] { return m_services.Clock().date(); }, std::move(m_services.Audio))) {
     setObjectName("Form1");
     setWindowTitle("Varnel Quillo");
@@ -130,6 +124,14 @@ TForm1::~TForm1() = default;
 
 TMediaPlayer& TForm1::Player() const {
     return MediaPlayer1->Player();
+}
+
+// The builder keeps each control where the form's table says, and runs the form's handlers
+// through the one wrapper every event goes through.
+TForm1Wiring TForm1::Wiring() {
+    return {.keep = [this](TBinder bind, QObject* made) { bind(*this, made); },
+            .run = [this](const THandlerRef& handler,
+                          QObject* sender) { Dispatch(handler.handler, sender, handler.name); }};
 }
 
 void TForm1::BuildPanel(QWidget* panel) {

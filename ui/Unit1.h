@@ -34,6 +34,7 @@ class TBevel;
 class TBevelPanel;
 class TColorDialog;
 class TForm1Builder;
+struct TForm1Wiring;
 class TMediaPlayerControl;
 class TMonthCalendar;
 class TSimpleComboBox;
@@ -194,6 +195,7 @@ class TForm1 : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    TForm1Wiring Wiring();
     // What a panel hidden at load needs once its controls are made.
     void PanelBuilt(QWidget* panel);
     void FitSearchPrompt();

@@ -119,6 +119,51 @@ std::string Reading(const CommandLine& line) {
            " sync" + SyncReading(line.syncRequest);
 }
 
+struct MeaningCase {
+    QStringList words;
+    void (*expect)(CommandLine& line);  // what the words change in a line of their kind
+};
+
+// Each option's row sets what it names, and nothing else.
+const MeaningCase kMeanings[] = {
+    {{"export", "--format", "csv", "--vcard", "4.0", "-o", "out.vcf"},
+     [](CommandLine& l) {
+         l.exportRequest = {TransferFormat::Csv, VCardWriter::Version::V4, "out.vcf"};
+     }},
+    {{"import", "--format", "csv", "a"},
+     [](CommandLine& l) { l.importRequest.format = TransferFormat::Csv; }},
+    {{"import", "--format", "vcard", "a"},
+     [](CommandLine& l) { l.importRequest.format = TransferFormat::VCard; }},
+    {{"import", "--dry-run", "a"}, [](CommandLine& l) { l.importRequest.dryRun = true; }},
+    {{"check", "a"}, [](CommandLine& l) { l.importRequest.dryRun = true; }},
+    {{"import", "--truncate", "a"},
+     [](CommandLine& l) { l.importRequest.options.truncate = true; }},
+    {{"import", "--nearest", "a"}, [](CommandLine& l) { l.importRequest.options.nearest = true; }},
+    {{"import", "--allow-duplicates", "a"},
+     [](CommandLine& l) { l.importRequest.options.allowDuplicates = true; }},
+    {{"check", "--allow-empty-names", "a"},
+     [](CommandLine& l) {
+         l.importRequest.dryRun = true;
+         l.importRequest.options.allowEmptyNames = true;
+     }},
+};
+
+TEST(CommandLineTest, EachOptionSetsWhatItNames) {
+    for (const MeaningCase& c : kMeanings) {
+        const QStringList arguments = QStringList{"quillo"} + c.words;
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        CommandLine expected;
+        if (c.words.first() == QStringLiteral("export")) {
+            expected.kind = CommandLine::Kind::Export;
+        } else {
+            expected.kind = CommandLine::Kind::Import;
+            expected.importRequest.file = QStringLiteral("a");
+        }
+        c.expect(expected);
+        EXPECT_EQ(Reading(ParseCommandLine(arguments)), Reading(expected));
+    }
+}
+
 // Plain words are read without QCommandLineParser; each line here must be read as the parser
 // reads it, whether it goes the short way or falls back to the parser.
 TEST(CommandLineTest, PlainWordsAreReadAsTheParserReadsThem) {

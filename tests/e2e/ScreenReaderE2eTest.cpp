@@ -64,7 +64,7 @@ class AccessibilityBus {
         launcher.outputFile = folder / "at-spi-bus-launcher.log";
         m_launcher = std::make_unique<ChildProcess>(launcher);
         ChildProcess::Options ask;
-        ask.arguments = {"dbus-send",       "--session",     "--print-reply",
+        ask.arguments = {"dbus-send",           "--session",     "--print-reply",
                          "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"};
         ask.environment = launcher.environment;
         if (!QuilloSession::WaitUntil([&] { return RunToEnd(ask, 5s) == 0; })) {

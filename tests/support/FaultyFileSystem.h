@@ -88,8 +88,8 @@ class FaultyFileSystem : public FileSystem {
     const std::vector<std::string>& SyncedFolders() const { return m_syncedFolders; }
     std::size_t OpenFiles() const { return m_open.size(); }
     // Every call that makes, changes, syncs or removes a file or syncs a folder, in order, as
-    // "make PATH", "truncate PATH", "write PATH", "sync PATH", "remove PATH" and
-    // "sync-folder PATH"; only calls that reached the real layer.
+    // "make PATH", "truncate PATH", "write PATH", "sync PATH", "remove PATH", "rename FROM TO"
+    // and "sync-folder PATH"; only calls that reached the real layer.
     const std::vector<std::string>& Calls() const { return m_calls; }
 
     int Open(const std::string& path, OpenMode mode, int& handle, std::int64_t& size) override {
@@ -101,7 +101,7 @@ class FaultyFileSystem : public FileSystem {
             (refuseOpenNumber != 0 && m_openCalls >= refuseOpenNumber)) {
             return refuseOpenCode;
         }
-        if (mode == OpenMode::CreateNew) {
+        if (mode == OpenMode::CreateNew || mode == OpenMode::CreatePrivate) {
             m_calls.push_back("make " + path);
         }
         m_real.opening = path;
@@ -213,6 +213,30 @@ class FaultyFileSystem : public FileSystem {
         m_syncedFolders.push_back(path);
         m_calls.push_back("sync-folder " + path);
         return m_real.SyncFolder(path);
+    }
+
+    int Look(const std::string& path, PathKind& kind, unsigned& permissions) override {
+        kind = PathKind::None;
+        permissions = 0;
+        if (const int code = Step()) {
+            return code;
+        }
+        return m_real.Look(path, kind, permissions);
+    }
+
+    int SetPermissions(int handle, unsigned permissions) override {
+        if (const int code = Step()) {
+            return code;
+        }
+        return m_real.SetPermissions(handle, permissions);
+    }
+
+    int Rename(const std::string& from, const std::string& to) override {
+        if (const int code = Step()) {
+            return code;
+        }
+        m_calls.push_back("rename " + from + " " + to);
+        return m_real.Rename(from, to);
     }
 
   private:

@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -46,8 +43,9 @@ std::string ErrorKindOf(const std::function<void()>& call, std::string* message 
     try {
         call();
     } catch (const ECardDavError& error) {
-        if (message)
+        if (message) {
             *message = error.what();
+        }
         return KindName(error.kind());
     }
     return "none";
@@ -96,7 +94,9 @@ class RealServerTest : public testing::TestWithParam<DavServer::Kind> {
 TEST_P(RealServerTest, DiscoversTheBookFromTheRootTheCollectionAndSeveralBooks) {
     const QUrl principal = m_server->BaseUrl().resolved(
         QUrl(GetParam() == DavServer::Kind::Radicale ? "/u/" : "/user/"));
-    for (const QUrl& start : {m_server->BaseUrl(), principal, Collection()}) {
+    // Both servers redirect /.well-known/carddav to their root with a relative Location.
+    const QUrl wellKnown = m_server->BaseUrl().resolved(QUrl("/.well-known/carddav"));
+    for (const QUrl& start : {m_server->BaseUrl(), wellKnown, principal, Collection()}) {
         const std::vector<AddressBookInfo> books = Client(start).Discover();
         ASSERT_EQ(books.size(), 1u) << start.toString().toStdString();
         EXPECT_EQ(books[0].url, Collection()) << start.toString().toStdString();
@@ -531,6 +531,31 @@ TEST(HostileServerTest, RequestsCarryTheirHeadersAndALoginOnlyWithAUser) {
             }
         }
     }
+}
+
+// A server that changes a card as it stores it may answer the PUT without an ETag: the card's
+// own is then read back, so that the next listing does not take the card as changed.
+TEST(HostileServerTest, APutAnsweredWithoutAnEtagReadsTheCardsEtagBack) {
+    FakeDavServer server([](const FakeRequest& request) {
+        if (request.verb == "PUT") {
+            return FakeAnswer::Status(201);
+        }
+        return FakeAnswer::Xml(
+            "<d:multistatus xmlns:d=\"DAV:\"><d:response><d:href>/book/n%201.vcf</d:href>"
+            "<d:propstat><d:prop><d:getetag>\"stored\"</d:getetag></d:prop><d:status>HTTP/1.1 "
+            "200 OK</d:status></d:propstat></d:response></d:multistatus>");
+    });
+    CardDavClient client({server.Url("/book"), {}, {}, {}}, kSmallLimits);
+    const std::optional<CardRef> made =
+        client.PutNew(server.Url("/book"), "n 1.vcf", "BEGIN:VCARD");
+    ASSERT_TRUE(made.has_value());
+    EXPECT_EQ(made->href, "/book/n%201.vcf");
+    EXPECT_EQ(made->etag, "\"stored\"");
+    ASSERT_EQ(server.Requests().size(), 2u);
+    EXPECT_EQ(server.Requests()[0].path, "/book/n%201.vcf");
+    EXPECT_EQ(server.Requests()[1].verb, "PROPFIND");
+    EXPECT_EQ(server.Requests()[1].path, "/book/n%201.vcf");
+    EXPECT_EQ(server.Requests()[1].Header("depth"), "0");
 }
 
 // Discovery from a server whose root has nothing: /.well-known/carddav redirects (relative

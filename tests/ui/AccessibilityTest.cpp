@@ -5,6 +5,9 @@
 // that no interface writes, and no focus stop without a role and a name.
 #include <gtest/gtest.h>
 
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -16,13 +19,11 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
-#include <QtGui/private/qguiapplication_p.h>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
 #include <vector>
 
 #include "tests/ui/FormStandIns.h"
 #include "ui/Unit1.h"
+#include "ui/accessible/Captions.h"
 #include "ui/controls/BevelPanel.h"
 #include "ui/controls/MonthCalendar.h"
 #include "ui/controls/SimpleComboBox.h"
@@ -165,8 +166,8 @@ TEST_F(Accessibility, TheCalendarIsAReadOnlyTableOfDaysUnderTheDayNamesWithToday
         QAccessibleInterface* cell = table->cellAt(day.row, day.column);
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->role(), QAccessible::Cell);
-        const QString name = day.date.isValid() ? locale.toString(day.date, QLocale::LongFormat)
-                                                : QString();
+        const QString name =
+            day.date.isValid() ? locale.toString(day.date, QLocale::LongFormat) : QString();
         EXPECT_EQ(cell->text(QAccessible::Name), name) << day.row << "," << day.column;
         QAccessibleTableCellInterface* place = cell->tableCellInterface();
         ASSERT_NE(place, nullptr);
@@ -175,9 +176,10 @@ TEST_F(Accessibility, TheCalendarIsAReadOnlyTableOfDaysUnderTheDayNamesWithToday
         EXPECT_EQ(NameOf(place->columnHeaderCells().value(0)), calendar->HeadingText(day.column));
         EXPECT_EQ(place->isSelected(), day.date == QDate(2026, 12, 22));
         EXPECT_EQ(cell->state().selected, day.date == QDate(2026, 12, 22));
-        EXPECT_EQ(cell->rect(),
-                  QRect(calendar->mapToGlobal(calendar->CellRect(day.row + 1, day.column).topLeft()),
-                        calendar->CellRect(day.row + 1, day.column).size()));
+        EXPECT_EQ(
+            cell->rect(),
+            QRect(calendar->mapToGlobal(calendar->CellRect(day.row + 1, day.column).topLeft()),
+                  calendar->CellRect(day.row + 1, day.column).size()));
     }
     ASSERT_EQ(table->selectedCellCount(), 1);
     EXPECT_EQ(table->selectedCells().value(0), table->cellAt(3, 2));
@@ -211,13 +213,14 @@ TEST_F(Accessibility, APanelThatAppearsIsAnnouncedByItsTitleAndKeepsTheFocusWher
     const PanelRow rows[] = {
         {"add", &TForm1::Sterge1Click, [this] { return form->panel1; }, QAccessible::Pane,
          "Adauga o persoana in baza da date.", ""},
-        {"erase", &TForm1::Sterge2Click, [this] { return form->Panel3; }, QAccessible::AlertMessage, "Atentie!",
-         "Sigur vrei sa stergi baza de date ?"},
+        {"erase", &TForm1::Sterge2Click, [this] { return form->Panel3; }, QAccessible::AlertMessage,
+         "Atentie!", "Sigur vrei sa stergi baza de date ?"},
         {"search", &TForm1::Nume1Click, [this] { return form->GroupBox1; }, QAccessible::Grouping,
          "Cauta persoana", ""},
         {"results", &TForm1::Tot1Click, [this] { return form->Panel5; }, QAccessible::Pane,
          "Rezultatele cautarii...", ""},
-        {"read-me", &TForm1::Readme1Click, [this] { return form->Panel6; }, QAccessible::Pane, "Readme", ""},
+        {"read-me", &TForm1::Readme1Click, [this] { return form->Panel6; }, QAccessible::Pane,
+         "Readme", ""},
     };
     for (const PanelRow& row : rows) {
         SCOPED_TRACE(row.command);
@@ -248,14 +251,14 @@ TEST_F(Accessibility, APressByTheActionInterfaceAnswersBeforeTheBoxItOpens) {
         const char* handler;
     };
     const PressRow rows[] = {
-        {"exit tool button", [this] { return Face(form->SpeedButton4); },
-         QAccessible::PushButton, "Iesi din program", "Add1Click"},
+        {"exit tool button", [this] { return Face(form->SpeedButton4); }, QAccessible::PushButton,
+         "Iesi din program", "Add1Click"},
         {"exit menu entry", [this] { return MenuEntry(form->File1, form->Add1); },
          QAccessible::MenuItem, "Iesi", "Add1Click"},
         {"colour menu entry", [this] { return MenuEntry(form->Ajutor1, form->Culoarebk1); },
          QAccessible::MenuItem, "Culoare fundal", "Culoarebk1Click"},
-        {"add panel's Ok", [this] { return Face(form->Button1); }, QAccessible::PushButton,
-         "Ok", "Button1Click"},
+        {"add panel's Ok", [this] { return Face(form->Button1); }, QAccessible::PushButton, "Ok",
+         "Button1Click"},
     };
     BuildPanels();
     for (const PressRow& row : rows) {
@@ -305,8 +308,7 @@ TEST_F(Accessibility, ReadOnlyBoxesRefuseEveryWriteAndEditableBoxesStayEditable)
         EXPECT_EQ(face->state().editable, !row.readOnly);
         ASSERT_NE(face->textInterface(), nullptr);
         const QString before = row.text();
-        EXPECT_EQ(face->textInterface()->text(0, face->textInterface()->characterCount()),
-                  before);
+        EXPECT_EQ(face->textInterface()->text(0, face->textInterface()->characterCount()), before);
         EXPECT_EQ(face->editableTextInterface() == nullptr, row.readOnly);
         if (!row.readOnly) {
             continue;
@@ -334,7 +336,8 @@ TEST_F(Accessibility, EveryFocusStopHasARoleAndAName) {
             continue;
         }
         QAccessibleInterface* face = Face(control);
-        const QString what = control->objectName() + " (" + control->metaObject()->className() + ")";
+        const QString what =
+            control->objectName() + " (" + control->metaObject()->className() + ")";
         if (face == nullptr || face->role() == QAccessible::Client ||
             face->role() == QAccessible::NoRole || face->text(QAccessible::Name).isEmpty()) {
             nameless << what;
@@ -343,6 +346,26 @@ TEST_F(Accessibility, EveryFocusStopHasARoleAndAName) {
     EXPECT_TRUE(nameless.isEmpty()) << nameless.join(", ").toStdString();
     EXPECT_EQ(Face(form->ComboBox1)->role(), QAccessible::ComboBox);
     EXPECT_EQ(NameOf(Face(form->ComboBox1)), "Rezultatele cautarii...");
+}
+
+// A caption is said without the marks of its access key, which is said apart.
+TEST(AccessibleCaptions, AreSaidWithoutTheirAccessKeyMarks) {
+    struct CaptionRow {
+        const char* name;
+        QString caption, said, key;
+    };
+    const CaptionRow rows[] = {
+        {"marked_first_letter", "&Fisier", "Fisier", "Alt+F"},
+        {"marked_inner_letter", "Cale&ndar", "Calendar", "Alt+N"},
+        {"doubled_mark_is_one_ampersand", "Ana && Dan", "Ana & Dan", ""},
+        {"mark_at_the_end_is_dropped", "Ok&", "Ok", ""},
+        {"no_mark", "Ok", "Ok", ""},
+    };
+    for (const CaptionRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(WithoutAccessKeys(row.caption), row.said);
+        EXPECT_EQ(AccessKeyOf(row.caption), row.key);
+    }
 }
 
 }  // namespace

@@ -252,7 +252,6 @@ TEST_F(QtTexts, EveryQtDialogAndMenuOfTheProgramShowsNoEnglish) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        m_missed.missed.clear();
         EXPECT_EQ(EnglishLeft(row.open), row.sameInBothLanguages);
         // Only the look without the catalogue may have asked the recorder.
         m_missed.missed.clear();

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 
 #include "ui/accessible/CalendarAccessible.h"
+#include "ui/accessible/MenuEntryAccessible.h"
 #include "ui/accessible/PanelAccessible.h"
 #include "ui/accessible/PressAccessible.h"
 #include "ui/accessible/ReadOnlyTextAccessible.h"

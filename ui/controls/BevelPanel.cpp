@@ -2,8 +2,8 @@
 
 #include <QAccessible>
 #include <QPainter>
-#include <QShowEvent>
 #include <QPalette>
+#include <QShowEvent>
 #include <algorithm>
 
 #include "ui/controls/Bevel.h"
