@@ -475,9 +475,20 @@ TEST_P(SyncEndToEnd, SeveralAddressBooksAreListedForTheUserToPick) {
         << several.err;
     EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "config/quillo/sync.conf"));
 
-    const SyncProcess picked = Sync(FirstRun(work));
-    ASSERT_EQ(picked.code, 0) << picked.err;
-    EXPECT_EQ(ServerPersons(), Persons{});
+    ASSERT_EQ(Sync(FirstRun(m_server->CollectionUrl())).code, 0);
+    EXPECT_EQ(ServerPersons(), Persons{kAna});
+
+    // The state of the first book says nothing of the second: it is met as at a first run, where
+    // nothing is deleted on either side.
+    WritePersons(m_folder, {kAna, kBob});
+    const SyncProcess moved = Sync(FirstRun(work));
+    ASSERT_EQ(moved.code, 0) << moved.err;
+    EXPECT_NE(moved.err.find("este a altei agende"), std::string::npos) << moved.err;
+    EXPECT_EQ(Summary(moved),
+              "Sincronizare reusita: 0 aduse, 2 trimise, 0 schimbate, 0 sterse "
+              "aici, 0 sterse pe server.");
+    EXPECT_EQ(ServerPersons(), Persons{kAna});
+    EXPECT_EQ(LoadPersons(), (Persons{kAna, kBob}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SyncEndToEnd,
