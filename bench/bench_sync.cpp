@@ -89,8 +89,7 @@ std::vector<QString> HrefsOf(const QByteArray& answer, const QString& collection
 }
 
 // Deletes every card of `collection` whose href is not in `keep`: the cards a push brought.
-void DeleteCardsBeyond(DavServer& server, const QUrl& collection, int keep,
-                       const QString& prefix) {
+void DeleteCardsBeyond(DavServer& server, const QUrl& collection, int keep, const QString& prefix) {
     const DavAnswer listing =
         server.Request("PROPFIND", collection.path(), kEtagsQuery, {{"Depth", "1"}});
     for (const QString& href : HrefsOf(listing.body, collection.path())) {
@@ -109,7 +108,9 @@ void DeleteCardsBeyond(DavServer& server, const QUrl& collection, int keep,
 // ---------------------------------------------------------------------------------------------
 // The raw protocol: what any client must at least ask.
 
-double Seconds(const QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e9; }
+double Seconds(const QElapsedTimer& timer) {
+    return timer.nsecsElapsed() / 1e9;
+}
 
 double RawFullPull(DavServer& server, const QUrl& collection) {
     QElapsedTimer timer;
@@ -149,10 +150,9 @@ double RawPush(DavServer& server, const QUrl& collection, int round) {
     timer.start();
     for (int i = 0; i < kPushed; ++i) {
         const QString uid = QStringLiteral("raw-%1-%2").arg(round).arg(i);
-        const DavAnswer put = server.Request("PUT", collection.path() + uid + ".vcf",
-                                             CardOf(uid, 9000 + i),
-                                             {{"If-None-Match", "*"},
-                                              {"Content-Type", "text/vcard; charset=utf-8"}});
+        const DavAnswer put =
+            server.Request("PUT", collection.path() + uid + ".vcf", CardOf(uid, 9000 + i),
+                           {{"If-None-Match", "*"}, {"Content-Type", "text/vcard; charset=utf-8"}});
         if (put.status != 201) {
             throw std::runtime_error("a raw PUT was refused");
         }
@@ -265,8 +265,8 @@ class QuilloFolder {
 };
 
 QStringList FirstRunOptions(const QUrl& collection) {
-    return {"--url", collection.toString(), "--user", kUser, "--password-command",
-            "echo " + kPassword};
+    return {"--url", collection.toString(), "--user",
+            kUser,   "--password-command",  "echo " + kPassword};
 }
 
 // A vdirsyncer pair of the same book and a folder of .vcf files, its status beside.
@@ -423,8 +423,8 @@ bool SceneReady(benchmark::State& state) {
 void Check(const RunResult& result, const char* what) {
     if (result.exitCode != 0) {
         throw std::runtime_error(std::string(what) + " failed (exit " +
-                                 std::to_string(result.exitCode) + "): " +
-                                 result.errors.left(300).toStdString());
+                                 std::to_string(result.exitCode) +
+                                 "): " + result.errors.left(300).toStdString());
     }
 }
 
@@ -523,8 +523,8 @@ void BM_SyncNoChange500(benchmark::State& state) {
             proxy.Forget();
             Check(counted.Sync({}), "quillo's no-change sync through the proxy");
             state.counters["requests"] = proxy.Requests().size();
-            state.SetLabel(("no-change: " + proxy.Requests().join(QStringLiteral(", ")))
-                               .toStdString());
+            state.SetLabel(
+                ("no-change: " + proxy.Requests().join(QStringLiteral(", "))).toStdString());
         }
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());

@@ -31,7 +31,9 @@ const AccountKey kAccountKeys[] = {
 };
 constexpr const char* kUrlKey = "url";
 
-QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString SystemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 [[noreturn]] void Fail(const QString& path, const QString& reason) {
     throw ESyncAccountError(QStringLiteral("%1: %2").arg(path, reason));
@@ -182,13 +184,13 @@ SyncAccount ParseAccount(const QString& path, const QByteArray& bytes) {
 }
 
 QByteArray FormatAccount(const SyncAccount& account) {
-    QString text = QStringLiteral(
-        "# The account of `quillo sync`. The password is never kept here.\n");
-    text += QStringLiteral("%1=%2\n")
-                .arg(QLatin1StringView(kUrlKey), Escape(account.url.toString(QUrl::FullyEncoded)));
+    QString text =
+        QStringLiteral("# The account of `quillo sync`. The password is never kept here.\n");
+    text += QStringLiteral("%1=%2\n").arg(QLatin1StringView(kUrlKey),
+                                          Escape(account.url.toString(QUrl::FullyEncoded)));
     for (const AccountKey& entry : kAccountKeys) {
-        text += QStringLiteral("%1=%2\n")
-                    .arg(QLatin1StringView(entry.name), Escape(account.*entry.value));
+        text += QStringLiteral("%1=%2\n").arg(QLatin1StringView(entry.name),
+                                              Escape(account.*entry.value));
     }
     return text.toUtf8();
 }
@@ -208,8 +210,8 @@ void MakeFolder(const QString& path, const QString& folder) {
         MakeFolder(path, parent);
     }
     if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
-        Fail(path, QStringLiteral("dosarul %1 nu poate fi facut: %2")
-                       .arg(folder, SystemReason(errno)));
+        Fail(path,
+             QStringLiteral("dosarul %1 nu poate fi facut: %2").arg(folder, SystemReason(errno)));
     }
 }
 
@@ -278,8 +280,8 @@ void SaveSyncAccount(const QString& path, const SyncAccount& account) {
         Fail(path, QStringLiteral("fisierul nu poate fi scris: %1").arg(SystemReason(error)));
     }
     // The rename is lasting only once the folder's entry is on the disk.
-    const int folderFd = ::open(QFile::encodeName(folder).constData(),
-                                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folderFd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0) {
         ::fsync(folderFd);
         ::close(folderFd);

@@ -68,7 +68,7 @@ class HiddenInput {
     int m_fd;
     termios m_saved;
     bool m_hidden = false;
-    struct sigaction m_previous[std::size(kEndingSignals)] {};
+    struct sigaction m_previous[std::size(kEndingSignals)]{};
 };
 
 void WriteText(int fd, const QByteArray& text) {

@@ -2,11 +2,11 @@
 // asked, the password command's output and failures (whose messages never hold the output), the
 // terminal prompt on a pseudo-terminal (no echo, settings put back), and the Secret Service left
 // alone when no session bus runs.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pty.h>
-#include <termios.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -25,7 +25,9 @@
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 class RecordingKeychain : public PasswordKeychain {
   public:
@@ -63,8 +65,10 @@ class ScriptedTerminal : public PasswordTerminal {
 };
 
 SyncAccount Account(const std::string& command = "") {
-    return {QUrl(QStringLiteral("https://dav.example.org:8443/ana/book/")), QStringLiteral("ana"),
-            Q(command), {}};
+    return {QUrl(QStringLiteral("https://dav.example.org:8443/ana/book/")),
+            QStringLiteral("ana"),
+            Q(command),
+            {}};
 }
 
 const std::string kKey = "ana@https://dav.example.org:8443/";
@@ -84,6 +88,8 @@ struct OrderCase {
 };
 
 TEST(PasswordTest, FirstSourceThatAppliesGivesThePassword) {
+    // One row per case reads as the table it is.
+    // clang-format off
     const std::vector<OrderCase> cases = {
         {"command_before_all", "echo from-command", "from-variable", true, "kept", true, "typed",
          "from-command", {}, 0},
@@ -104,6 +110,7 @@ TEST(PasswordTest, FirstSourceThatAppliesGivesThePassword) {
          {"read " + kKey}, 0},
         {"nothing_at_all", "", "", false, "", false, "typed", std::nullopt, {}, 0},
     };
+    // clang-format on
     for (const OrderCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto keychain = std::make_shared<RecordingKeychain>();

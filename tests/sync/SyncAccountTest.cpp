@@ -16,7 +16,9 @@
 
 namespace {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 SyncAccount Saved() {
     return {QUrl(QStringLiteral("https://dav.example.org/u/book/")), QStringLiteral("ana"),
@@ -32,6 +34,8 @@ struct MergeCase {
 
 TEST(SyncAccountTest, OptionsGivenReplaceTheSavedOnes) {
     const QString here = QDir::currentPath();
+    // One row per case reads as the table it is.
+    // clang-format off
     const std::vector<MergeCase> cases = {
         {"saved_account_used_as_it_is", true, {}, "https://dav.example.org/u/book/", "ana",
          "pass show dav", "/etc/ssl/home-ca.pem"},
@@ -53,6 +57,7 @@ TEST(SyncAccountTest, OptionsGivenReplaceTheSavedOnes) {
         {"url_without_host_refused", true, {Q("https:///book/"), {}, {}, {}}, "", "", "", ""},
         {"relative_url_refused", true, {Q("dav.example.org/book"), {}, {}, {}}, "", "", "", ""},
     };
+    // clang-format on
     for (const MergeCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::optional<SyncAccount> saved =
@@ -187,7 +192,8 @@ TEST(SyncAccountTest, HandWrittenFileIsRead) {
 TEST(SyncAccountTest, UnwritablePlaceIsAnErrorAndLeavesNothing) {
     TempFolder folder;
     folder.Write("config", "a file where the folder should be");
-    const QString path = QString::fromStdString((folder.Path() / "config/quillo/sync.conf").string());
+    const QString path =
+        QString::fromStdString((folder.Path() / "config/quillo/sync.conf").string());
     EXPECT_THROW(SaveSyncAccount(path, Saved()), ESyncAccountError);
     EXPECT_EQ(folder.Read("config"), "a file where the folder should be");
 }
