@@ -46,8 +46,8 @@ bench: build
 	@bash scripts/run-bench.sh $(BUILD_DIR)
 
 # The whole test suite under AddressSanitizer and UndefinedBehaviorSanitizer, in a build of its
-# own; and the fuzzers (the line reader, the person files, the vCard and CSV readers) for
-# FUZZ_SECONDS each, with FUZZ_WORKERS processes at once, their
+# own; and the fuzzers (the line reader, the person files, the vCard and CSV readers, the
+# CardDAV answer reader) for FUZZ_SECONDS each, with FUZZ_WORKERS processes at once, their
 # corpora kept in their own build folder.
 .PHONY: check-asan fuzz
 FUZZ_SECONDS ?= 60

@@ -1,8 +1,8 @@
 #pragma once
 // The companion's command line, read with QCommandLineParser, or without building one for the
-// usual plain words: the command (export, import, check, sync), its options and its file. It only
-// reads the words; running the command is the caller's business. A word it cannot take is a usage
-// error, with a message for the user.
+// usual plain words: the command (export, import, check, sync), its options and its file, as the
+// rows of CommandTable.h describe them. It only reads the words; running the command is the
+// caller's business. A word it cannot take is a usage error, with a message for the user.
 
 #include <QString>
 #include <QStringList>
@@ -27,7 +27,7 @@ struct ImportRequest {
 };
 
 struct SyncRequest {
-    SyncAccountOptions account;  // the options given; the saved account fills the rest
+    SyncAccountOptions account;  // the options given; the saved account fills in the rest
     bool dryRun = false;
     bool forceDelete = false;
 };
@@ -46,6 +46,3 @@ CommandLine ParseCommandLine(const QStringList& arguments);
 
 // The same, every word read by QCommandLineParser: what ParseCommandLine must answer alike.
 CommandLine ParseCommandLineWithQt(const QStringList& arguments);
-
-// The whole --help text, naming every command and option.
-QString HelpText();

@@ -2,18 +2,18 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
+#include <cstdint>
 #include <istream>
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "companion/CommandLine.h"
 #include "companion/ExitCodes.h"
+#include "companion/FileReplacement.h"
 #include "companion/ImportPlan.h"
 #include "companion/SyncCommand.h"
 #include "formats/CsvReader.h"
@@ -30,6 +30,7 @@ namespace {
 
 // Far beyond any address book a person keeps, photos included; it stops `import /dev/zero`.
 constexpr qint64 kMaxInputBytes = 256 * 1024 * 1024;
+constexpr qint64 kPipeBytes = 64 * 1024;
 
 // How the report of an import that adds nothing, for the file or its persons, ends.
 constexpr QLatin1StringView kRefused("Import refuzat, nimic nu a fost adaugat");
@@ -106,6 +107,25 @@ void WarnAboutShortFiles(const PersonTable& table, FileSystem& files, std::ostre
     }
 }
 
+// What the user is told of an export to FILE that failed, with the system's reason.
+QString ExportFailure(const QString& output, const FileReplacement& file) {
+    const QString reason = QString::fromStdString(FileSystem::Reason(file.Code()));
+    switch (file.Failed()) {
+        case FileReplacement::Failure::NotAFile:
+            return QStringLiteral(
+                       "Export esuat: %1 nu este un fisier obisnuit (ci un dosar, un "
+                       "dispozitiv sau o conducta); nimic nu a fost scris.")
+                .arg(output);
+        case FileReplacement::Failure::SyncFolder:
+            return QStringLiteral(
+                       "Export esuat: %1 a fost scris, dar dosarul lui nu poate fi "
+                       "sincronizat: %2.")
+                .arg(output, reason);
+        default:
+            return QStringLiteral("Export esuat: %1 nu poate fi scris: %2.").arg(output, reason);
+    }
+}
+
 int RunExport(const ExportRequest& request, const QString& output, CompanionStreams io,
               FileSystem& files) {
     PersonTable table(files);
@@ -144,19 +164,13 @@ int RunExport(const ExportRequest& request, const QString& output, CompanionStre
         }
     } else {
         // Written beside FILE and renamed into place, so that a failed export leaves no half
-        // file under FILE's name and an older FILE whole. After a failed write nothing more is
-        // written, and the file beside FILE is removed when `file` goes.
-        QSaveFile file(output);
-        bool written = file.open(QIODevice::WriteOnly);
-        if (written) {
-            writeTo([&file, &written](std::string_view part) {
-                written = written && file.write(part.data(), static_cast<qint64>(part.size())) ==
-                                         static_cast<qint64>(part.size());
-            });
+        // file under FILE's name and an older FILE whole.
+        FileReplacement file(output.toStdString(), files);
+        if (file.Begin()) {
+            writeTo([&file](std::string_view part) { file.Write(part); });
         }
-        if (!written || !file.commit()) {
-            Say(io.err, QStringLiteral("Export esuat: %1 nu poate fi scris: %2.")
-                            .arg(output, file.errorString()));
+        if (!file.Commit()) {
+            Say(io.err, ExportFailure(output, file));
             return kExitStoreError;
         }
     }
@@ -164,8 +178,41 @@ int RunExport(const ExportRequest& request, const QString& output, CompanionStre
     return kExitDone;
 }
 
+// A file the import reads, closed when it goes.
+struct InputFile {
+    FileSystem& files;
+    int handle = -1;
+    ~InputFile() {
+        if (handle >= 0) {
+            files.Close(handle);
+        }
+    }
+};
+
+// The open file's bytes to its end, or one byte beyond the limit, whichever comes first.
+// Room is made for the file as long as it says it is (and for a pipe's usual buffer), so that a
+// small file sets little memory aside and is read in one call and one more that finds its end;
+// a file that holds more than it says (one that grows, a device, a pipe) is read on, the room
+// doubling, up to the limit.
+int ReadToLimit(FileSystem& files, int handle, std::int64_t size, QByteArray& bytes) {
+    bytes.resize(std::min<qint64>(std::max<qint64>(size, kPipeBytes), kMaxInputBytes) + 1);
+    qsizetype have = 0;
+    for (std::size_t got = 1; got > 0 && have <= kMaxInputBytes; have += got) {
+        if (have == bytes.size()) {
+            bytes.resize(std::min<qint64>(2 * have, kMaxInputBytes + 1));
+        }
+        if (const int code = files.Read(handle, bytes.data() + have,
+                                        static_cast<std::size_t>(bytes.size() - have), got)) {
+            return code;
+        }
+    }
+    bytes.resize(have);
+    return 0;
+}
+
 // The whole input, or a message why it cannot be had.
-bool ReadInput(const QString& path, std::istream& in, QByteArray& bytes, QString& error) {
+bool ReadInput(const QString& path, std::istream& in, FileSystem& files, QByteArray& bytes,
+               QString& error) {
     if (path == QStringLiteral("-")) {
         std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         if (in.bad()) {
@@ -175,29 +222,25 @@ bool ReadInput(const QString& path, std::istream& in, QByteArray& bytes, QString
         bytes = QByteArray::fromStdString(all);
         return true;
     }
-    if (QFileInfo(path).isDir()) {
+    FileSystem::PathKind kind = FileSystem::PathKind::None;
+    unsigned permissions = 0;
+    const std::string name = path.toStdString();
+    if (files.Look(name, kind, permissions) == 0 && kind == FileSystem::PathKind::Folder) {
         error = QStringLiteral("este un dosar, nu un fisier");
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
-        return false;
+    InputFile file{files};
+    std::int64_t size = 0;
+    int code = files.Open(name, FileSystem::OpenMode::ReadStream, file.handle, size);
+    if (code == 0) {
+        code = ReadToLimit(files, file.handle, size, bytes);
     }
-    // A read of the most it may take would have Qt set that much memory aside first, so the file
-    // is read as long as it says it is; a file that holds more than it says (one that grows,
-    // a device, a pipe) is read on up to the same limit.
-    const qint64 expected = std::min<qint64>(std::max<qint64>(file.size(), 0), kMaxInputBytes) + 1;
-    bytes = file.read(expected);
-    if (bytes.size() == expected && expected <= kMaxInputBytes) {
-        bytes += file.read(kMaxInputBytes + 1 - bytes.size());
+    if (code != 0) {
+        error = QString::fromStdString(FileSystem::Reason(code));
+        return false;
     }
     if (bytes.size() > kMaxInputBytes) {
         error = QStringLiteral("fisierul are mai mult de %1 MiB").arg(kMaxInputBytes >> 20);
-        return false;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
         return false;
     }
     return true;
@@ -238,7 +281,7 @@ int RunImport(const ImportRequest& request, const QString& path, CompanionStream
         request.file == QStringLiteral("-") ? QStringLiteral("stdin") : request.file;
     QByteArray bytes;
     QString error;
-    if (!ReadInput(path, io.in, bytes, error)) {
+    if (!ReadInput(path, io.in, files, bytes, error)) {
         Say(io.err, QStringLiteral("%1: fisierul nu poate fi citit: %2").arg(name, error));
         Say(io.err, QStringLiteral("%1: fisierul nu poate fi citit.").arg(kRefused));
         return kExitUnreadable;
@@ -298,8 +341,7 @@ int RunImport(const ImportRequest& request, const QString& path, CompanionStream
         Say(io.err, ImportSummary(plan, fromCodePage, request.dryRun));
         return kExitDone;
     } catch (const EInOutError& store) {
-        Say(io.err,
-            QStringLiteral("%1: %2.").arg(failed, StoreFailure(store)));
+        Say(io.err, QStringLiteral("%1: %2.").arg(failed, StoreFailure(store)));
         return kExitStoreError;
     }
 }

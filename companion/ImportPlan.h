@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "formats/ImportedPerson.h"
-#include "store/PersonWriter.h"
+#include "store/PersonRecord.h"
 
 struct ImportOptions {
     bool truncate = false;

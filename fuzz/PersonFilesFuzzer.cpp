@@ -1,18 +1,22 @@
 // A libFuzzer target for the person files: four files of any shape (lone CR and LF, Ctrl-Z
 // anywhere, unterminated last lines, companions shorter or longer than the surname file, now
-// and then a missing mail file) go through an add, a batch add or an erase, with or without a
-// file layer that fails at one step or from one step on; then a clean load. The files' bytes
+// and then a missing mail file) go through an add, a batch add, an erase or a set of edits
+// (replacements, removals and additions at once), with or without a file layer that fails at
+// one step or from one step on; then a clean load. The files' bytes
 // and the persons loaded are compared with a byte model of the rules: a command that reports
 // success has made exactly its change, one that fails leaves, after the next load, exactly the
 // files it found, and no journal is left behind either way.
 //
 // Input layout, each part missing from a short input taken as zero:
-//   byte 0        the command (bits 0-1: add, batch add, erase, add), bit 2: no mail file
+//   byte 0        the command (bits 0-1: add, batch add, erase, edits), bit 2: no mail file
 //   byte 1        the step at which the file layer fails, 0 for none
 //   byte 2        bit 0: the file layer keeps failing from that step on
 //   byte 3        the number of persons to add, modulo 4
 //   per person    four fields, each a length byte (modulo 32) and its bytes
 //   per file      a length byte (see LengthFor) and its bytes, in kPersonFiles order
+//   for edits     a byte: replacements (modulo 3), then removals (divided by 3, modulo 3);
+//                 per edit a byte: its line (bits 0-6, modulo the stored persons + 2) and bit 7,
+//                 an expectation that no longer holds; a replacement's four fields follow
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -23,6 +27,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +35,7 @@
 
 #include "store/FileSystem.h"
 #include "store/InOutError.h"
+#include "store/PersonEdits.h"
 #include "store/PersonTable.h"
 #include "store/PersonWriter.h"
 #include "store/RollbackJournal.h"
@@ -39,12 +45,10 @@ namespace {
 constexpr char kCR = '\r';
 constexpr char kLF = '\n';
 constexpr char kCtrlZ = 0x1A;
-constexpr std::size_t kFiles = 4;
-constexpr std::size_t kFieldWidth = 25;
-constexpr std::size_t kMaxPersons = 500;
+constexpr std::size_t kFiles = kPersonFileCount;
 
 using Files = std::array<std::optional<std::string>, kFiles>;
-using Fields = std::array<std::string, kFiles>;
+using Fields = TPersonFields;
 
 std::string g_folder;
 int g_home = -1;  // the folder the fuzzer was started in
@@ -98,6 +102,16 @@ class FuzzFileSystem : public PosixFileSystem {
         return Step() ? kErrorIoDevice : PosixFileSystem::Remove(path);
     }
     int SyncFolder(const std::string&) override { return Step() ? kErrorIoDevice : 0; }
+    int Look(const std::string& path, PathKind& kind, unsigned& permissions) override {
+        kind = PathKind::None;
+        return Step() ? kErrorIoDevice : PosixFileSystem::Look(path, kind, permissions);
+    }
+    int SetPermissions(int handle, unsigned permissions) override {
+        return Step() ? kErrorIoDevice : PosixFileSystem::SetPermissions(handle, permissions);
+    }
+    int Rename(const std::string& from, const std::string& to) override {
+        return Step() ? kErrorIoDevice : PosixFileSystem::Rename(from, to);
+    }
 
   private:
     bool Step() {
@@ -205,7 +219,128 @@ struct Expected {
     Files after;
     int code = 0;
     bool full = false;
+    bool changed = false;  // edits whose lines no longer hold what they expect
 };
+
+// The field a load reads from line `line` of a file: its first FieldWidth characters, nothing
+// past the data's last line or in a missing file.
+std::string FieldAt(const std::optional<std::string>& content, std::size_t line) {
+    if (!content) {
+        return {};
+    }
+    const Lines lines = LinesOf(*content);
+    return line < lines.texts.size() ? lines.texts[line].substr(0, FieldWidth) : std::string();
+}
+
+// The file after its lines before `stored` are replaced or removed: each line as a piece of
+// text and line end, the lines a short file lacks as empty pieces that cost no bytes until a
+// field is stored on one of them (then every missing line before it becomes an empty line).
+std::string WithLinesEdited(const std::string& content, std::size_t stored,
+                            const std::map<std::size_t, const Fields*>& edits, std::size_t f) {
+    struct Piece {
+        std::string text;
+        std::string end;
+        bool missing = false;
+    };
+    const Lines lines = LinesOf(content);
+    std::vector<Piece> pieces;
+    for (std::size_t k = 0; k < stored; ++k) {
+        Piece piece;
+        if (k < lines.starts.size()) {
+            const std::size_t endAt =
+                k + 1 < lines.starts.size() ? lines.starts[k + 1] : lines.ends;
+            const std::size_t textEnd = lines.starts[k] + lines.texts[k].size();
+            piece = {lines.texts[k], content.substr(textEnd, endAt - textEnd), false};
+        } else {
+            piece.missing = true;
+        }
+        const auto edit = edits.find(k);
+        if (edit != edits.end()) {
+            if (edit->second == nullptr) {
+                continue;
+            }
+            piece.text = (*edit->second)[f];
+            if (piece.end.empty()) {
+                piece.end = "\r\n";
+            }
+        }
+        pieces.push_back(piece);
+    }
+    std::string result;
+    std::size_t emptyLines = 0;
+    for (const Piece& piece : pieces) {
+        if (piece.missing && piece.text.empty()) {
+            ++emptyLines;
+            continue;
+        }
+        if (piece.missing) {
+            if (!EndsInLineEnd(result)) {
+                result += "\r\n";
+            }
+            for (; emptyLines > 0; --emptyLines) {
+                result += "\r\n";
+            }
+        }
+        result += piece.text + piece.end;
+    }
+    return result +
+           content.substr(lines.starts.size() > stored ? lines.starts[stored] : lines.ends);
+}
+
+Expected ModelEdits(const Files& before, const TPersonEdits& edits) {
+    Expected expected{before};
+    std::vector<Fields> fields = edits.additions;
+    for (const TPersonReplacement& replacement : edits.replacements) {
+        fields.push_back(replacement.fields);
+    }
+    if (HasControlCharacter(fields)) {
+        expected.code = kErrorControlCharacter;
+        return expected;
+    }
+    if (edits.Empty()) {
+        return expected;
+    }
+    if (std::find(before.begin(), before.end(), std::nullopt) != before.end()) {
+        expected.code = kErrorFileNotFound;
+        return expected;
+    }
+    const std::size_t stored = LinesOf(*before[0]).starts.size();
+    std::map<std::size_t, const Fields*> byLine;
+    const auto holds = [&](std::size_t line, const Fields& wanted) {
+        bool same = line < std::min(stored, MaxPersons);
+        for (std::size_t f = 0; f < kFiles; ++f) {
+            same = same && FieldAt(before[f], line) == wanted[f];
+        }
+        return same;
+    };
+    for (const TPersonReplacement& replacement : edits.replacements) {
+        expected.changed = expected.changed || !holds(replacement.line, replacement.expected);
+        byLine[replacement.line] = &replacement.fields;
+    }
+    for (const TPersonRemoval& removal : edits.removals) {
+        expected.changed = expected.changed || !holds(removal.line, removal.expected);
+        byLine[removal.line] = nullptr;
+    }
+    if (expected.changed) {
+        return expected;
+    }
+    const std::size_t kept = stored - edits.removals.size();
+    if (kept + edits.additions.size() > MaxPersons) {
+        expected.full = true;
+        return expected;
+    }
+    for (std::size_t f = 0; f < kFiles; ++f) {
+        std::string block;
+        for (const Fields& added : edits.additions) {
+            block += added[f] + "\r\n";
+        }
+        expected.after[f] = WithLinesEdited(*before[f], stored, byLine, f);
+        if (!edits.additions.empty()) {
+            expected.after[f] = WithLinesAt(*expected.after[f], kept, block);
+        }
+    }
+    return expected;
+}
 
 Expected Model(const Files& before, int command, const std::vector<Fields>& persons) {
     Expected expected{before};
@@ -227,7 +362,7 @@ Expected Model(const Files& before, int command, const std::vector<Fields>& pers
         return expected;
     }
     const std::size_t stored = LinesOf(*before[0]).starts.size();
-    if (stored + persons.size() > kMaxPersons) {
+    if (stored + persons.size() > MaxPersons) {
         expected.full = true;
         return expected;
     }
@@ -292,17 +427,15 @@ void CheckLoad(const Files& files, const PersonTable& table) {
     for (std::size_t f = 0; f < kFiles; ++f) {
         lines[f] = LinesOf(*files[f]);
     }
-    const std::size_t persons = std::min(lines[0].texts.size(), kMaxPersons);
+    const std::size_t persons = std::min(lines[0].texts.size(), MaxPersons);
     if (table.PersonCount() != persons) {
         Fail("the load found another number of persons");
     }
     for (std::size_t k = 0; k < persons; ++k) {
-        const TPersonRecord& p = table.Slot(k + 1);
-        const std::string_view loaded[] = {p.Nume.View(), p.Prenume.View(), p.Numar.View(),
-                                           p.Mail.View()};
+        const TPersonFields loaded = FieldsOf(table.Slot(k + 1));
         for (std::size_t f = 0; f < kFiles; ++f) {
             const std::string line = k < lines[f].texts.size() ? lines[f].texts[k] : "";
-            if (loaded[f] != std::string_view(line).substr(0, kFieldWidth)) {
+            if (loaded[f] != std::string_view(line).substr(0, FieldWidth)) {
                 Fail("a loaded field differs from its line");
             }
         }
@@ -318,6 +451,48 @@ void RemoveFolder() {
     ::rmdir(g_folder.c_str());
 }
 
+// The edits the input names, on lines of the persons `before` holds (and just past them). Each
+// expects what a load reads there unless its stale bit is set; no line is named twice.
+TPersonEdits EditsFrom(InputReader& input, const Files& before, const std::vector<Fields>& added) {
+    TPersonEdits edits;
+    edits.additions = added;
+    const std::size_t stored = before[0] ? LinesOf(*before[0]).starts.size() : 0;
+    const std::uint8_t counts = input.Byte();
+    std::vector<std::size_t> named;
+    const auto next = [&](Fields& expected) {
+        const std::uint8_t byte = input.Byte();
+        const std::size_t line = (byte & 0x7F) % (stored + 2);
+        for (std::size_t f = 0; f < kFiles; ++f) {
+            expected[f] = FieldAt(before[f], line);
+        }
+        if ((byte & 0x80) != 0) {
+            expected[0] += "~";
+        }
+        const bool fresh = std::find(named.begin(), named.end(), line) == named.end();
+        named.push_back(line);
+        return fresh ? std::optional<std::size_t>(line) : std::nullopt;
+    };
+    for (int n = 0; n < counts % 3; ++n) {
+        TPersonReplacement replacement;
+        const std::optional<std::size_t> line = next(replacement.expected);
+        for (std::string& field : replacement.fields) {
+            field = input.Bytes(input.Byte() % 32);
+        }
+        if (line) {
+            replacement.line = *line;
+            edits.replacements.push_back(replacement);
+        }
+    }
+    for (int n = 0; n < counts / 3 % 3; ++n) {
+        TPersonRemoval removal;
+        if (const std::optional<std::size_t> line = next(removal.expected)) {
+            removal.line = *line;
+            edits.removals.push_back(removal);
+        }
+    }
+    return edits;
+}
+
 void RunOne(const std::uint8_t* data, std::size_t size) {
     InputReader input(data, size);
     const std::uint8_t commandByte = input.Byte();
@@ -326,9 +501,7 @@ void RunOne(const std::uint8_t* data, std::size_t size) {
     FuzzFileSystem faulty;
     faulty.failStep = input.Byte();
     faulty.failFromThenOn = (input.Byte() & 1) != 0;
-    std::vector<Fields> persons(command == 0 || command == 3 ? 1
-                                : command == 1               ? input.Byte() % 4
-                                                             : 0);
+    std::vector<Fields> persons(command == 0 ? 1 : command == 2 ? 0 : input.Byte() % 4);
     for (Fields& fields : persons) {
         for (std::string& field : fields) {
             field = input.Bytes(input.Byte() % 32);
@@ -341,14 +514,22 @@ void RunOne(const std::uint8_t* data, std::size_t size) {
     if (mailMissing) {
         before[3] = std::nullopt;
     }
+    TPersonEdits edits;
+    if (command == 3) {
+        edits = EditsFrom(input, before, persons);
+    }
     WriteFiles(before);
-    const Expected expected = Model(before, command, persons);
+    const Expected expected =
+        command == 3 ? ModelEdits(before, edits) : Model(before, command, persons);
 
     int code = 0;
     TAddResult result = TAddResult::Added;
+    TEditResult editResult = TEditResult::Applied;
     try {
         PersonWriter writer(faulty);
-        if (command == 2) {
+        if (command == 3) {
+            editResult = writer.ApplyEdits(edits);
+        } else if (command == 2) {
             writer.EraseAll();
         } else if (command == 1) {
             result = writer.AddMany(persons);
@@ -364,8 +545,12 @@ void RunOne(const std::uint8_t* data, std::size_t size) {
         if (code != expected.code) {
             Fail("the command answered another code than the rules");
         }
-        if ((result == TAddResult::DatabaseFull) != expected.full) {
+        if ((result == TAddResult::DatabaseFull || editResult == TEditResult::DatabaseFull) !=
+            expected.full) {
             Fail("the command answered full where the rules do not, or the other way");
+        }
+        if ((editResult == TEditResult::Changed) != expected.changed) {
+            Fail("the edits answered changed where the rules do not, or the other way");
         }
     }
     if (code == 0) {

@@ -13,6 +13,13 @@ packages=(
   desktop-file-utils dpkg-dev file
   fonts-dejavu-core fonts-liberation
   locales-all
+  qt6-base-private-dev  # the accessibility tests switch Qt's accessibility on without a bus
+  at-spi2-core dbus  # the accessibility bus that the end-to-end screen-reader test starts
+  python3-pyatspi  # the screen-reader client of that test
+  # lintian checks the package; man-db shows the manual page; bash-completion's helpers run the completion
+  lintian man-db bash-completion
+  # lrelease builds the Romanian texts of Qt's own dialogs and menus
+  qt6-tools-dev qt6-l10n-tools
   # the sync's password: QtKeychain, and libsecret that it loads for the Secret Service
   qtkeychain-qt6-dev libsecret-1-0
   # a private session bus and a real Secret Service for the password's keychain test
@@ -20,6 +27,7 @@ packages=(
   # the sync's benchmark: vdirsyncer as the yardstick
   vdirsyncer
   radicale xandikos  # the CardDAV servers the sync tests start on loopback
+  openssl  # the certificate of the https server in the sync tests
 )
 
 missing=()

@@ -5,8 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstring>
 
 namespace {
+
+// The folder part of a path, "." when it has none.
+std::string FolderOfPath(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
 
 // A missing file and a missing folder both come back as ENOENT; Windows tells them apart, and
 // so do the messages the user sees ("File not found" and "Invalid filename").
@@ -75,7 +82,32 @@ int PosixFileSystem::CodeForErrno(int error) {
     }
 }
 
+namespace {
+
+// A stream is read as it comes: the open waits for a pipe's writer, nothing is locked, and only
+// a folder is refused, since reading one fails.
+int OpenStream(const std::string& path, int& handle, std::int64_t& size) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        return error == ENOENT ? CodeForMissingPath(path) : PosixFileSystem::CodeForErrno(error);
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return kErrorAccessDenied;
+    }
+    handle = fd;
+    size = S_ISREG(info.st_mode) ? info.st_size : 0;
+    return 0;
+}
+
+}  // namespace
+
 int PosixFileSystem::Open(const std::string& path, OpenMode mode, int& handle, std::int64_t& size) {
+    if (mode == OpenMode::ReadStream) {
+        return OpenStream(path, handle, size);
+    }
     if (mode != OpenMode::Read && IsReadOnlyFile(path)) {
         return kErrorAccessDenied;
     }
@@ -93,10 +125,13 @@ int PosixFileSystem::Open(const std::string& path, OpenMode mode, int& handle, s
             flags |= O_RDWR;
             break;
         case OpenMode::CreateNew:
+        case OpenMode::CreatePrivate:
             flags |= O_RDWR | O_CREAT | O_EXCL;
             break;
+        case OpenMode::ReadStream:
+            break;
     }
-    const int fd = ::open(path.c_str(), flags, 0666);
+    const int fd = ::open(path.c_str(), flags, mode == OpenMode::CreatePrivate ? 0600 : 0666);
     if (fd < 0) {
         const int error = errno;
         if (error == ENOENT) {
@@ -111,30 +146,48 @@ int PosixFileSystem::Open(const std::string& path, OpenMode mode, int& handle, s
 
     // Only a regular file holds lines. A folder opens for reading on POSIX and Windows refuses
     // it; a pipe or a device such as /dev/zero would block a reader or never end.
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return kErrorAccessDenied;
-    }
+    bool regular = false;
+    std::int64_t openedSize = 0;
+    int code = LookAtOpenFile(fd, regular, openedSize) != 0 || !regular ? kErrorAccessDenied : 0;
     // O_NONBLOCK stays set: on a regular file it changes nothing (its reads and writes never
     // wait), so clearing it would cost a call on every open and gain nothing.
 
     // The lock comes before the file is emptied, so a second copy of the program that is
     // refused the file leaves the first copy's data alone.
-    const int lock = mode == OpenMode::Read ? LOCK_SH : LOCK_EX;
-    if (::flock(fd, lock | LOCK_NB) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return CodeForErrno(error);
+    if (code == 0) {
+        if (const int error = LockOpenFile(fd, mode == OpenMode::Read)) {
+            code = CodeForErrno(error);
+        }
     }
-    if (mode == OpenMode::Write && ::ftruncate(fd, 0) != 0) {
-        const int error = errno;
+    if (code == 0 && mode == OpenMode::Write && ::ftruncate(fd, 0) != 0) {
+        code = CodeForErrno(errno);
+    }
+    if (code != 0) {
         ::close(fd);
-        return CodeForErrno(error);
+        // The open made this file (O_EXCL), so nobody else has it: it goes again, and its
+        // removal is on the disk before the failure is answered.
+        if (mode == OpenMode::CreateNew && ::unlink(path.c_str()) == 0) {
+            PosixFileSystem::SyncFolder(FolderOfPath(path));
+        }
+        return code;
     }
     handle = fd;
-    size = mode == OpenMode::Write ? 0 : info.st_size;
+    size = mode == OpenMode::Write ? 0 : openedSize;
     return 0;
+}
+
+int PosixFileSystem::LookAtOpenFile(int fd, bool& regular, std::int64_t& size) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return errno;
+    }
+    regular = S_ISREG(info.st_mode);
+    size = info.st_size;
+    return 0;
+}
+
+int PosixFileSystem::LockOpenFile(int fd, bool shared) {
+    return ::flock(fd, (shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0 ? errno : 0;
 }
 
 int PosixFileSystem::Read(int handle, char* buffer, std::size_t capacity, std::size_t& got) {
@@ -243,4 +296,62 @@ int PosixFileSystem::SyncFolder(const std::string& path) {
     const int code = Sync(fd);
     ::close(fd);
     return code;
+}
+
+int PosixFileSystem::Look(const std::string& path, PathKind& kind, unsigned& permissions) {
+    kind = PathKind::None;
+    permissions = 0;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        const int error = errno;
+        return error == ENOENT || error == ENOTDIR ? 0 : CodeForErrno(error);
+    }
+    kind = S_ISREG(info.st_mode)   ? PathKind::File
+           : S_ISDIR(info.st_mode) ? PathKind::Folder
+                                   : PathKind::Other;
+    permissions = info.st_mode & 0777;
+    return 0;
+}
+
+int PosixFileSystem::SetPermissions(int handle, unsigned permissions) {
+    return ::fchmod(handle, permissions & 0777) != 0 ? CodeForErrno(errno) : 0;
+}
+
+int PosixFileSystem::Rename(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) == 0) {
+        return 0;
+    }
+    const int error = errno;
+    return error == ENOENT ? CodeForMissingPath(to) : CodeForErrno(error);
+}
+
+// Each code is turned back into the errno that most often stands behind it; the system says
+// what that one means, in the user's language when it has one.
+std::string FileSystem::Reason(int code) {
+    struct ReasonRow {
+        int code;
+        int error;
+    };
+    static constexpr ReasonRow kReasons[] = {
+        {kErrorFileNotFound, ENOENT},
+        {kErrorPathNotFound, ENOENT},
+        {kErrorTooManyOpenFiles, EMFILE},
+        {kErrorAccessDenied, EACCES},
+        {kErrorInvalidHandle, EBADF},
+        {kErrorNotEnoughMemory, ENOMEM},
+        {kErrorSharingViolation, EWOULDBLOCK},
+        {kErrorFileExists, EEXIST},
+        {kErrorInvalidParameter, EINVAL},
+        {kErrorDiskFull, ENOSPC},
+        {kErrorFilenameTooLong, ENAMETOOLONG},
+        {kErrorFileTooLarge, EFBIG},
+        {kErrorIoDevice, EIO},
+        {kErrorCantResolveFilename, ELOOP},
+    };
+    for (const ReasonRow& row : kReasons) {
+        if (row.code == code) {
+            return std::strerror(row.error);
+        }
+    }
+    return "error " + std::to_string(code);
 }

@@ -11,6 +11,10 @@
 // Only regular files are opened (a symbolic link to one is fine): a folder, a pipe or a device
 // is refused with the access-denied code, at once, so that nothing waits for a writer that
 // never comes or reads a file that never ends.
+//
+// A file that an open makes (CreateNew) and then fails on, its lock refused or a look at it
+// failing, is removed again and the folder synced before the failure is answered: a failed
+// open leaves the folder as it found it.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +44,21 @@ class FileSystem {
         Write,      // created, or emptied when it exists
         Append,     // an existing file, for reading and writing; the caller seeks to the end
         CreateNew,  // a file that must not exist yet, made empty, for reading and writing
+        // As CreateNew, but readable and writable by its owner alone until SetPermissions, so
+        // that a file made to replace a private one is never readable by others.
+        CreatePrivate,
+        // Any file read from front to back: a regular file, a pipe or a device (/dev/stdin),
+        // with no lock. Opening a pipe waits for its writer, as reading it does; a folder is
+        // refused. `size` is 0 for what is not a regular file.
+        ReadStream,
+    };
+
+    // What a path names, a symbolic link followed.
+    enum class PathKind {
+        None,    // nothing (also when a folder on the way is missing)
+        File,    // a regular file
+        Folder,  // a folder
+        Other,   // a pipe, a device or a socket
     };
 
     virtual ~FileSystem() = default;
@@ -72,6 +91,19 @@ class FileSystem {
     virtual int Remove(const std::string& path) = 0;
     // Returns once the folder's list of names (a file made or removed in it) is on the disk.
     virtual int SyncFolder(const std::string& path) = 0;
+
+    // What `path` names, and for a regular file its permission bits (0777 at most), without
+    // opening it.
+    virtual int Look(const std::string& path, PathKind& kind, unsigned& permissions) = 0;
+    // Gives the open file these permission bits (0777 at most).
+    virtual int SetPermissions(int handle, unsigned permissions) = 0;
+    // Gives the file `from` the name `to` in one step, replacing a file that had it: at every
+    // moment `to` names the old file or the new one.
+    virtual int Rename(const std::string& from, const std::string& to) = 0;
+
+    // The system's words for a code this layer answers, for a message about a file of the
+    // user's choosing ("No space left on device").
+    static std::string Reason(int code);
 };
 
 // The real file calls of a POSIX system.
@@ -89,7 +121,17 @@ class PosixFileSystem : public FileSystem {
     int Exists(const std::string& path, bool& exists) override;
     int Remove(const std::string& path) override;
     int SyncFolder(const std::string& path) override;
+    int Look(const std::string& path, PathKind& kind, unsigned& permissions) override;
+    int SetPermissions(int handle, unsigned permissions) override;
+    int Rename(const std::string& from, const std::string& to) override;
 
     // The Windows code for an errno value of a file call other than an open's "no such file".
     static int CodeForErrno(int error);
+
+  protected:
+    // The two calls an open makes on a file it has opened: the look at what it is and how big,
+    // and the lock. Each answers 0 or the errno value of its failure. They stand apart so that
+    // a test can fail them where nothing else can: right after a file has been made.
+    virtual int LookAtOpenFile(int fd, bool& regular, std::int64_t& size);
+    virtual int LockOpenFile(int fd, bool shared);
 };

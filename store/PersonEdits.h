@@ -22,9 +22,11 @@ struct TPersonRemoval {
 };
 
 struct TPersonEdits {
-    std::vector<TPersonReplacement> replacements;  // each line at most once
-    std::vector<TPersonRemoval> removals;          // each line at most once, none replaced too
-    std::vector<TPersonFields> additions;          // after the last stored person, in order
+    // Each line is named at most once, by a replacement or a removal; PersonWriter refuses
+    // edits that name a line twice.
+    std::vector<TPersonReplacement> replacements;
+    std::vector<TPersonRemoval> removals;
+    std::vector<TPersonFields> additions;  // after the last stored person, in order
 
     bool Empty() const noexcept {
         return replacements.empty() && removals.empty() && additions.empty();

@@ -10,16 +10,6 @@
 #include "store/FileSystem.h"
 #include "store/PersonRecord.h"
 
-inline constexpr std::size_t MaxPersons = 500;
-
-// The four person files, in the order they are opened and read: line k of each belongs to
-// person k.
-inline constexpr const char* kSurnameFile = "database/nume.txt";
-inline constexpr const char* kGivenNameFile = "database/prenume.txt";
-inline constexpr const char* kPhoneFile = "database/numere.txt";
-inline constexpr const char* kMailFile = "database/mail.txt";
-inline constexpr const char* kPersonFiles[] = {kSurnameFile, kGivenNameFile, kPhoneFile, kMailFile};
-
 class PersonTable {
   public:
     explicit PersonTable(FileSystem& fileSystem = FileSystem::Default());

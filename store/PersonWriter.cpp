@@ -11,17 +11,14 @@
 #include "store/InOutError.h"
 #include "store/LineFile.h"
 #include "store/PersonChange.h"
-#include "store/PersonTable.h"
+#include "store/PersonRecord.h"
 #include "store/RollbackJournal.h"
 
 namespace {
 
-constexpr std::size_t kFileCount = std::size(kPersonFiles);
-static_assert(kFileCount == 4, "an add takes one field for each person file");
-constexpr std::size_t kSurname = 0;
 constexpr std::string_view kLineEnd = "\r\n";
 
-using FileOrder = std::array<std::size_t, kFileCount>;
+using FileOrder = std::array<std::size_t, kPersonFileCount>;
 // Files grow surname first and shrink surname last, so that the surname file is never behind.
 constexpr FileOrder kSurnameFirst = {0, 1, 2, 3};
 constexpr FileOrder kSurnameLast = {3, 2, 1, 0};
@@ -157,6 +154,7 @@ struct FileLines {
     std::string_view data;
     std::vector<LineSpan> lines;
 
+    FileLines() = default;
     explicit FileLines(std::string_view content)
         : bytes(content), data(content.substr(0, DataLength(content))), lines(SplitLines(data)) {}
 
@@ -172,13 +170,13 @@ struct FileLines {
 };
 
 // Whether every line that a replacement or removal names is stored and holds what it expects.
-bool HoldsExpected(const std::array<FileLines, kFileCount>& files, std::size_t stored,
+bool HoldsExpected(const std::array<FileLines, kPersonFileCount>& files, std::size_t stored,
                    const TPersonEdits& edits) {
     const auto holds = [&files, stored](std::size_t line, const TPersonFields& expected) {
         if (line >= std::min(stored, MaxPersons)) {
             return false;  // a load never reads it
         }
-        for (std::size_t i = 0; i < kFileCount; ++i) {
+        for (std::size_t i = 0; i < kPersonFileCount; ++i) {
             if (files[i].Field(line) != expected[i]) {
                 return false;
             }
@@ -260,18 +258,18 @@ TAddResult PersonWriter::AddMany(const std::vector<TPersonFields>& persons) {
     }
     PersonChange change(m_fileSystem);
     change.Hold(false);
-    std::array<std::string, kFileCount> contents;
-    for (std::size_t i = 0; i < kFileCount; ++i) {
+    std::array<std::string, kPersonFileCount> contents;
+    for (std::size_t i = 0; i < kPersonFileCount; ++i) {
         RaiseIfFailed(change[i].ReadAll(contents[i]));
     }
 
-    const std::size_t stored = CountLines(contents[kSurname]);
+    const std::size_t stored = CountLines(contents[kSurnameIndex]);
     if (persons.size() > MaxPersons || stored > MaxPersons - persons.size()) {
         return TAddResult::DatabaseFull;
     }
-    std::array<FileChange, kFileCount> changes;
+    std::array<FileChange, kPersonFileCount> changes;
     std::vector<TJournalEntry> undo;
-    for (std::size_t i = 0; i < kFileCount; ++i) {
+    for (std::size_t i = 0; i < kPersonFileCount; ++i) {
         std::string block;
         for (const TPersonFields& fields : persons) {
             block += fields[i];
@@ -297,7 +295,7 @@ void PersonWriter::EraseAll() {
     change.Hold(true);
     std::vector<TJournalEntry> undo;
     std::vector<std::size_t> missing;
-    for (std::size_t i = 0; i < kFileCount; ++i) {
+    for (std::size_t i = 0; i < kPersonFileCount; ++i) {
         if (!change[i].IsOpen()) {
             missing.push_back(i);
             undo.push_back({i, true, 0, {}});
@@ -327,15 +325,16 @@ TEditResult PersonWriter::ApplyEdits(const TPersonEdits& edits) {
     }
     PersonChange change(m_fileSystem);
     change.Hold(false);
-    std::array<std::string, kFileCount> contents;
-    for (std::size_t i = 0; i < kFileCount; ++i) {
+    std::array<std::string, kPersonFileCount> contents;
+    for (std::size_t i = 0; i < kPersonFileCount; ++i) {
         RaiseIfFailed(change[i].ReadAll(contents[i]));
     }
-    const std::array<FileLines, kFileCount> files = {FileLines(contents[0]), FileLines(contents[1]),
-                                                     FileLines(contents[2]),
-                                                     FileLines(contents[3])};
+    std::array<FileLines, kPersonFileCount> files;
+    for (std::size_t i = 0; i < kPersonFileCount; ++i) {
+        files[i] = FileLines(contents[i]);
+    }
 
-    const std::size_t stored = files[kSurname].lines.size();
+    const std::size_t stored = files[kSurnameIndex].lines.size();
     if (!HoldsExpected(files, stored, edits)) {
         return TEditResult::Changed;
     }
@@ -346,10 +345,10 @@ TEditResult PersonWriter::ApplyEdits(const TPersonEdits& edits) {
 
     // Each file's new bytes; only the part from the first byte that differs is written, and
     // only that part is kept for the undo.
-    std::array<FileChange, kFileCount> changes;
+    std::array<FileChange, kPersonFileCount> changes;
     std::vector<TJournalEntry> undo;
     std::vector<std::size_t> changed;
-    for (std::size_t i = 0; i < kFileCount; ++i) {
+    for (std::size_t i = 0; i < kPersonFileCount; ++i) {
         std::string edited = EditLines(files[i], stored, byLine, i);
         if (!edits.additions.empty()) {
             std::string block;

@@ -5,12 +5,11 @@
 #include <utility>
 
 #include "store/InOutError.h"
-#include "store/PersonTable.h"
+#include "store/PersonRecord.h"
 
 namespace {
 
 constexpr std::string_view kFormatLine = "quillo rollback journal 1\n";
-constexpr std::size_t kFileCount = std::size(kPersonFiles);
 
 std::uint64_t Checksum(std::string_view bytes) {
     std::uint64_t hash = 14695981039346656037ull;
@@ -59,18 +58,17 @@ class JournalReader {
     std::size_t m_pos = 0;
 };
 
-// Undoes each entry's change through the held handles: a file the change made is removed, any
-// other is cut back and its old tail written, then put on the disk.
+// Undoes each entry's change through the held handles: every changed file is cut back, its
+// old tail written and put on the disk; then every file the change made is removed, and the
+// folder is synced before the caller removes the journal. Without that sync a power loss could
+// keep the journal's removal and not a made file's: a file that was not there before the
+// change, and a load that shows neither the persons before nor after.
 void Undo(FileSystem& fileSystem, TPersonHandles& files,
           const std::vector<TJournalEntry>& entries) {
+    bool removed = false;
     for (const TJournalEntry& entry : entries) {
         HeldFile& file = files[entry.file];
         if (entry.made) {
-            file.Release();
-            const int code = fileSystem.Remove(file.Path());
-            if (code != kErrorFileNotFound) {
-                RaiseIfFailed(code);
-            }
             continue;
         }
         if (!file.IsOpen()) {
@@ -78,6 +76,20 @@ void Undo(FileSystem& fileSystem, TPersonHandles& files,
         }
         RaiseIfFailed(file.ReplaceFrom(entry.length, entry.tail));
         RaiseIfFailed(file.Sync());
+    }
+    for (const TJournalEntry& entry : entries) {
+        if (entry.made) {
+            HeldFile& file = files[entry.file];
+            file.Release();
+            const int code = fileSystem.Remove(file.Path());
+            if (code != kErrorFileNotFound) {
+                RaiseIfFailed(code);
+            }
+            removed = true;
+        }
+    }
+    if (removed) {
+        RaiseIfFailed(fileSystem.SyncFolder(FolderOf(kJournalFile)));
     }
 }
 
@@ -107,7 +119,7 @@ std::optional<std::vector<TJournalEntry>> DecodeJournal(std::string_view bytes) 
         TJournalEntry entry;
         int made = 0;
         std::size_t tailLength = 0;
-        if (!reader.Read(entry.file) || entry.file >= kFileCount || !reader.Literal(" ") ||
+        if (!reader.Read(entry.file) || entry.file >= kPersonFileCount || !reader.Literal(" ") ||
             !reader.Read(made) || made < 0 || made > 1 || !reader.Literal(" ") ||
             !reader.Read(entry.length) || entry.length < 0 || !reader.Literal(" ") ||
             !reader.Read(tailLength) || !reader.Literal("\n") ||
@@ -129,8 +141,8 @@ std::optional<std::vector<TJournalEntry>> DecodeJournal(std::string_view bytes) 
 }
 
 TPersonHandles PersonHandles(FileSystem& fileSystem) {
-    return {HeldFile(kPersonFiles[0], fileSystem), HeldFile(kPersonFiles[1], fileSystem),
-            HeldFile(kPersonFiles[2], fileSystem), HeldFile(kPersonFiles[3], fileSystem)};
+    return PerPersonFile<HeldFile>(
+        [&fileSystem](const char* path) { return HeldFile(path, fileSystem); });
 }
 
 bool RollBackLeftover(FileSystem& fileSystem, TPersonHandles& files) {

@@ -25,6 +25,7 @@
 
 #include "store/FileSystem.h"
 #include "store/HeldFile.h"
+#include "store/PersonRecord.h"
 
 inline constexpr const char* kJournalFile = "database/rollback.journal";
 
@@ -44,15 +45,17 @@ std::optional<std::vector<TJournalEntry>> DecodeJournal(std::string_view bytes);
 
 // The four person files as a command holds them, in kPersonFiles order. A file the command did
 // not find stays closed.
-using TPersonHandles = std::array<HeldFile, 4>;
+using TPersonHandles = std::array<HeldFile, kPersonFileCount>;
 // The four handles, none open yet.
 TPersonHandles PersonHandles(FileSystem& fileSystem);
 
 // Looks for a crash's leftover journal while the caller holds the person files it found, each
 // locked against every other opener. A leftover is locked, checked to be still the file under
-// its name, then every file it names is rolled back through the caller's handles and synced, the
-// journal removed and the folder synced. A torn journal is only removed. Answers whether there
-// was a leftover; raises EInOutError when one cannot be rolled back, and keeps it then.
+// its name, then every file it names is rolled back through the caller's handles: each changed
+// file restored and synced, each file the change made removed, the folder synced, and only then
+// the journal removed and the folder synced again. A torn journal is only removed. Answers
+// whether there was a leftover; raises EInOutError when one cannot be rolled back, and keeps it
+// then.
 bool RollBackLeftover(FileSystem& fileSystem, TPersonHandles& files);
 
 // For a reader that holds the person files for reading only: whether a journal lies in the

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QHostAddress>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
@@ -88,9 +89,18 @@ bool SameOrigin(const QUrl& a, const QUrl& b) {
            a.port(defaultPort) == b.port(defaultPort);
 }
 
+// A href as a URL reference. A relative one is read as a path even when it holds a colon
+// ("a:b.vcf" is a card, not a URL of the scheme "a").
+QUrl HrefUrl(const QString& href) {
+    if (href.startsWith(u'/') || href.contains(u"://") || href.isEmpty()) {
+        return QUrl(href);
+    }
+    return QUrl(QStringLiteral("./") + href);
+}
+
 // The path a href names, decoded and without a closing '/', for comparing.
 QString ComparablePath(const QUrl& base, const QString& href) {
-    QString path = base.resolved(QUrl(href)).path(QUrl::FullyDecoded);
+    QString path = base.resolved(HrefUrl(href)).path(QUrl::FullyDecoded);
     while (path.size() > 1 && path.endsWith(u'/')) {
         path.chop(1);
     }
@@ -108,6 +118,19 @@ QByteArray MatchValue(const QString& etag) {
     }
     return '"' + etag.toUtf8() + '"';
 }
+
+// Proxies as the system sets them (http_proxy, https_proxy, no_proxy), except for plain http:
+// that goes only to this computer, so that the login never crosses a network in the clear, and
+// a proxy would take it elsewhere.
+class DirectForPlainHttp : public QNetworkProxyFactory {
+  public:
+    QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery& query) override {
+        if (query.url().scheme() == u"http") {
+            return {QNetworkProxy::NoProxy};
+        }
+        return systemProxyForQuery(query);
+    }
+};
 
 struct Answer {
     int status = 0;
@@ -130,6 +153,7 @@ struct CardDavClient::Impl {
         : account(std::move(givenAccount)), limits(givenLimits) {
         manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
         manager.setAutoDeleteReplies(false);
+        manager.setProxyFactory(new DirectForPlainHttp);  // the manager owns it
         if (!account.extraCas.isEmpty()) {
             ssl.addCaCertificates(account.extraCas);
         }
@@ -264,10 +288,19 @@ struct CardDavClient::Impl {
         }
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         // Errors below 100 are the connection's: refused, broken, not found. One that comes
-        // after the status line means the answer was cut short, and is not used either.
+        // after the status line means the answer was cut short, and is not used either. Qt does
+        // not always say so when the connection closes early, so the length is checked here
+        // too (where Qt unpacked a compressed answer, its length is not the body's).
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        const bool cutShort = length.isValid() && !reply->hasRawHeader("Content-Encoding") &&
+                              answer.body.size() < length.toLongLong();
         if (answer.status == 0 || (error > QNetworkReply::NoError && error < 100)) {
             Fail(ECardDavError::Kind::Unreachable, verb, url,
                  QStringLiteral("serverul nu poate fi contactat (%1)").arg(reply->errorString()));
+        }
+        if (cutShort) {
+            Fail(ECardDavError::Kind::Unreachable, verb, url,
+                 QStringLiteral("legatura s-a intrerupt inainte de sfarsitul raspunsului"));
         }
         answer.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         answer.etag = reply->rawHeader("ETag");
@@ -290,7 +323,7 @@ struct CardDavClient::Impl {
     // A URL the server named in an answer, resolved against the URL that answered. Another
     // origin is taken only under the transport rule, which SendOnce checks again.
     static QUrl Resolve(const QUrl& base, const QString& href) {
-        return WithoutUserInfo(base.resolved(QUrl(href)));
+        return WithoutUserInfo(base.resolved(HrefUrl(href)));
     }
 
     // What a PROPFIND Depth 0 says of `url`, with the URL that answered after the redirects;

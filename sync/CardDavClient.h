@@ -101,7 +101,10 @@ class CardDavClient {
     bool IsAddressBook(const QUrl& collection);
 
     // The cards of `collection`: a delta from `token` when it is given and the server takes it,
-    // else a full listing (a refused or unknown token is no error: `full` is then true).
+    // else a full listing (a refused or unknown token is no error: `full` is then true). Both
+    // are sync-collection reports, one request each, where the server has them; a PROPFIND
+    // otherwise. A collection gone is NotAddressBook; that it is an address book is checked
+    // only by the PROPFIND (IsAddressBook checks it, for a URL saved long ago).
     CardListing List(const QUrl& collection, const QString& token);
 
     // The bodies of `hrefs` by addressbook-multiget in batches; a card the server no longer has

@@ -24,23 +24,26 @@ struct PropValues {
     std::optional<QByteArray> addressData;
 
     void MergeInto(DavResponse& response) const {
-        if (etag)
-            response.etag = etag;
+        TakeIfSet(response.etag, etag);
         if (hasResourceType) {
             response.hasResourceType = true;
             response.isCollection = isCollection;
             response.isAddressBook = isAddressBook;
         }
-        if (displayName)
-            response.displayName = displayName;
-        if (currentUserPrincipal)
-            response.currentUserPrincipal = currentUserPrincipal;
-        if (addressBookHomeSet)
+        TakeIfSet(response.displayName, displayName);
+        TakeIfSet(response.currentUserPrincipal, currentUserPrincipal);
+        if (addressBookHomeSet) {
             response.addressBookHomeSet += *addressBookHomeSet;
-        if (syncToken)
-            response.syncToken = syncToken;
-        if (addressData)
-            response.addressData = addressData;
+        }
+        TakeIfSet(response.syncToken, syncToken);
+        TakeIfSet(response.addressData, addressData);
+    }
+
+    template <typename T>
+    static void TakeIfSet(std::optional<T>& target, const std::optional<T>& value) {
+        if (value) {
+            target = value;
+        }
     }
 };
 

@@ -8,38 +8,72 @@
 
 namespace {
 
-// The persons here not yet paired, by their fields, each list in file order: pairing takes the
-// first, so that the k-th equal entry gets the k-th equal person.
+// The persons here not yet paired, each list in file order: pairing takes the first, so that the
+// k-th equal entry gets the k-th equal person. A state entry holds a person's fields as stored;
+// a card holds them as the server gives them back, which for a few bytes the files may hold
+// (those the code page leaves undefined) is not the same: a card is paired by that form, so that
+// a card sent before a crash still finds its person.
 class UnpairedPersons {
   public:
-    explicit UnpairedPersons(const std::vector<TPersonFields>& here) {
+    explicit UnpairedPersons(const std::vector<TPersonFields>& here)
+        : m_here(here), m_taken(here.size(), false) {
         for (std::size_t line = 0; line < here.size(); ++line) {
-            m_lines[here[line]].push_back(line);
+            m_stored[here[line]].push_back(line);
         }
     }
 
-    std::optional<std::size_t> Take(const TPersonFields& fields) {
-        const auto found = m_lines.find(fields);
-        if (found == m_lines.end() || found->second.empty()) {
-            return std::nullopt;
+    std::optional<std::size_t> TakeStored(const TPersonFields& fields) {
+        return TakeFrom(m_stored, fields);
+    }
+
+    std::optional<std::size_t> TakeAsCard(const TPersonFields& fields) {
+        if (!m_asCardMade) {
+            for (std::size_t line = 0; line < m_here.size(); ++line) {
+                m_asCard[FieldsOfCard(CardOfPerson(m_here[line], QStringLiteral("x"))).fields]
+                    .push_back(line);
+            }
+            m_asCardMade = true;
         }
-        const std::size_t line = found->second.front();
-        found->second.pop_front();
-        return line;
+        return TakeFrom(m_asCard, fields);
     }
 
     // The lines no one took, in file order.
     std::vector<std::size_t> Left() const {
         std::vector<std::size_t> lines;
-        for (const auto& [fields, queue] : m_lines) {
-            lines.insert(lines.end(), queue.begin(), queue.end());
+        for (std::size_t line = 0; line < m_here.size(); ++line) {
+            if (!m_taken[line]) {
+                lines.push_back(line);
+            }
         }
-        std::sort(lines.begin(), lines.end());
         return lines;
     }
 
   private:
-    std::map<TPersonFields, std::deque<std::size_t>> m_lines;
+    using Lines = std::map<TPersonFields, std::deque<std::size_t>>;
+
+    std::optional<std::size_t> TakeFrom(Lines& lines, const TPersonFields& fields) {
+        const auto found = lines.find(fields);
+        if (found == lines.end()) {
+            return std::nullopt;
+        }
+        std::deque<std::size_t>& queue = found->second;
+        while (!queue.empty() && m_taken[queue.front()]) {
+            queue.pop_front();
+        }
+        if (queue.empty()) {
+            return std::nullopt;
+        }
+        const std::size_t line = queue.front();
+        queue.pop_front();
+        m_taken[line] = true;
+        return line;
+    }
+
+    const std::vector<TPersonFields>& m_here;
+    std::vector<bool> m_taken;
+    Lines m_stored;
+    Lines m_asCard;
+    bool m_asCardMade = false;
 };
 
 void CountWhatChanged(const CardFields& card, SyncPlan& plan) {
@@ -117,7 +151,7 @@ SyncPlan PlanSync(const SyncPlanInput& input, const std::function<QString()>& ne
     std::vector<std::optional<std::size_t>> lineOfEntry(input.state.size());
     for (std::size_t e = 0; e < input.state.size(); ++e) {
         if (input.state[e].person) {
-            lineOfEntry[e] = unpaired.Take(input.state[e].fields);
+            lineOfEntry[e] = unpaired.TakeStored(input.state[e].fields);
         }
     }
 
@@ -185,7 +219,8 @@ SyncPlan PlanSync(const SyncPlanInput& input, const std::function<QString()>& ne
         }
         CountWhatChanged(*card.card, plan);
         SyncEntry entry{card.href, card.etag, true, card.card->fields};
-        if (const std::optional<std::size_t> line = unpaired.Take(card.card->fields)) {
+        if (const std::optional<std::size_t> line = unpaired.TakeAsCard(card.card->fields)) {
+            entry.fields = here[*line];
             entryOfLine[*line] = std::move(entry);
         } else {
             plan.edits.additions.push_back(card.card->fields);

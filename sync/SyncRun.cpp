@@ -31,8 +31,7 @@ std::vector<TPersonFields> PersonsOf(const PersonTable& table) {
     std::vector<TPersonFields> persons;
     persons.reserve(table.PersonCount());
     for (std::size_t k = 1; k <= table.PersonCount(); ++k) {
-        const TPersonRecord& p = table.Slot(k);
-        persons.push_back({p.Nume.Str(), p.Prenume.Str(), p.Numar.Str(), p.Mail.Str()});
+        persons.push_back(FieldsOf(table.Slot(k)));
     }
     return persons;
 }
@@ -192,6 +191,56 @@ void PrintPlan(const SyncPlan& plan, std::ostream& out) {
     }
 }
 
+// What the server's writes came to: the cards sent and deleted, and the state entries kept (a
+// card whose href was taken is sent again, under a new UID, at the next run).
+struct ServerWrites {
+    std::size_t sent = 0;
+    std::size_t deleted = 0;
+    std::vector<bool> keep;
+};
+
+ServerWrites WriteToServer(CardDavClient& client, const QUrl& collection, SyncPlan& plan) {
+    ServerWrites written;
+    written.keep.assign(plan.state.size(), true);
+    for (std::size_t k = 0; k < plan.puts.size(); ++k) {
+        const SyncPut& put = plan.puts[k];
+        const std::optional<CardRef> card =
+            client.PutNew(collection, put.href, CardOfPerson(put.fields, put.uid));
+        SyncEntry& entry = plan.state[plan.putEntries[k]];
+        if (card) {
+            entry.href = card->href;
+            entry.etag = card->etag;
+            ++written.sent;
+        } else {
+            written.keep[plan.putEntries[k]] = false;
+        }
+    }
+    for (const SyncDelete& d : plan.deletes) {
+        // A card changed meanwhile (412) stays, and comes back here at the next run.
+        if (client.Delete(collection, {d.href, d.etag}) == TDeleteResult::Deleted) {
+            ++written.deleted;
+        }
+    }
+    return written;
+}
+
+SyncState NextState(const QUrl& collection, const CardListing& listing, bool complete,
+                    SyncPlan& plan, const ServerWrites& written) {
+    SyncState next;
+    next.collection = collection;
+    // A token is kept only from a run that wrote nothing to the server and saw every card: a
+    // server may leave out of the next delta a card made after the token.
+    if (plan.puts.empty() && plan.deletes.empty() && complete) {
+        next.token = listing.syncToken;
+    }
+    for (std::size_t k = 0; k < plan.state.size(); ++k) {
+        if (written.keep[k]) {
+            next.entries.push_back(std::move(plan.state[k]));
+        }
+    }
+    return next;
+}
+
 QString RandomUid() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
@@ -252,30 +301,7 @@ SyncEnd RunSync(const SyncRunContext& context, const SyncRunOptions& options) {
 
         // The server's writes first, so that a failed request leaves the person files as they
         // were: a card sent before it pairs with its person by the fields at the next run.
-        std::vector<bool> keep(plan.state.size(), true);
-        std::size_t sent = 0;
-        for (std::size_t k = 0; k < plan.puts.size(); ++k) {
-            const SyncPut& put = plan.puts[k];
-            const std::optional<CardRef> card = context.client.PutNew(
-                context.collection, put.href, CardOfPerson(put.fields, put.uid));
-            SyncEntry& entry = plan.state[plan.putEntries[k]];
-            if (card) {
-                entry.href = card->href;
-                entry.etag = card->etag;
-                ++sent;
-            } else {
-                keep[plan.putEntries[k]] = false;  // the href was taken: a new UID next run
-            }
-        }
-        std::size_t deleted = 0;
-        for (const SyncDelete& d : plan.deletes) {
-            // A card changed meanwhile (412) stays, and comes back here at the next run.
-            if (context.client.Delete(context.collection, {d.href, d.etag}) ==
-                TDeleteResult::Deleted) {
-                ++deleted;
-            }
-        }
-
+        const ServerWrites written = WriteToServer(context.client, context.collection, plan);
         switch (PersonWriter(context.files).ApplyEdits(plan.edits)) {
             case TEditResult::Applied:
                 break;
@@ -288,20 +314,9 @@ SyncEnd RunSync(const SyncRunContext& context, const SyncRunOptions& options) {
                 return SyncEnd::Store;
         }
 
-        SyncState next;
-        next.collection = context.collection;
-        // A token is kept only from a run that wrote nothing to the server and saw every card:
-        // a server may leave out of the next delta a card made after it.
-        if (plan.puts.empty() && plan.deletes.empty() && complete) {
-            next.token = listing.syncToken;
-        }
-        for (std::size_t k = 0; k < plan.state.size(); ++k) {
-            if (keep[k]) {
-                next.entries.push_back(std::move(plan.state[k]));
-            }
-        }
-        SaveSyncState(next);
-        Say(err, Summary(QStringLiteral("Sincronizare reusita"), plan, sent, deleted));
+        SaveSyncState(NextState(context.collection, listing, complete, plan, written));
+        Say(err,
+            Summary(QStringLiteral("Sincronizare reusita"), plan, written.sent, written.deleted));
         return SyncEnd::Done;
     } catch (const EInOutError& store) {
         Say(err, QStringLiteral("%1: %2 (cod %3).")

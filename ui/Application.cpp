@@ -5,6 +5,8 @@
 
 #include "ui/AppTitle.h"
 #include "ui/ClassicStyle.h"
+#include "ui/accessible/AccessibleFactory.h"
+#include "ui/translations/QtTexts.h"
 
 void SetUpApplication(QApplication& application) {
     const QString title = ApplicationTitle(QCoreApplication::applicationFilePath());
@@ -13,4 +15,6 @@ void SetUpApplication(QApplication& application) {
     if (QStyle* classic = QStyleFactory::create("Windows")) {
         application.setStyle(new TClassicStyle(classic));
     }
+    InstallAccessibleInterfaces();
+    InstallQtTexts(application);
 }

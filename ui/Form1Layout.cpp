@@ -48,6 +48,9 @@ constexpr TFontRef kCaptionFont = kPanelFont;
 constexpr const char* kOk = "Ok";
 constexpr const char* kResultsTitle = "Rezultatele cautarii...";
 constexpr const char* kSearchBoxTitle = "Cauta persoana";
+constexpr const char* kReadmeName = "Readme";
+constexpr const char* kEraseTitle = "Atentie!";
+constexpr const char* kEraseQuestion = "Sigur vrei sa stergi baza de date ?";
 
 // In creation order, which is also the order the windowed controls stack in, each panel's
 // children right after it. The rows are kept as written, a control to two or three lines, so
@@ -88,7 +91,8 @@ constexpr TControlRow kControls[] = {
     // The add panel.
     {.name = "panel1", .kind = Panel, .bind = Into<&TForm1::panel1>, .parent = "Form1",
      .place = {184, 64, 353, 313}, .font = kPanelFont, .background = Vga::Blue,
-     .look = {.bevelWidth = 5, .borderWidth = 1, .sunkenEdge = true}, .visible = false},
+     .look = {.bevelWidth = 5, .borderWidth = 1, .sunkenEdge = true},
+     .accessibleName = kAddPanelTitle, .visible = false},
     {.name = "label1", .kind = Label, .bind = Into<&TForm1::label1>, .parent = "panel1",
      .place = {8, 8, 331, 19}, .font = {"Swis721 LtEx BT", 16, TFontStyle::Bold},
      .textColor = Vga::Aqua},
@@ -118,9 +122,10 @@ constexpr TControlRow kControls[] = {
     // The erase question.
     {.name = "Panel3", .kind = Panel, .bind = Into<&TForm1::Panel3>, .parent = "Form1",
      .place = {192, 144, 377, 145}, .font = kPanelFont, .background = Vga::Fuchsia,
-     .look = {.bevelWidth = 1}, .visible = false},
+     .look = {.bevelWidth = 1}, .accessibleName = kEraseTitle,
+     .accessibleDescription = kEraseQuestion, .alert = true, .visible = false},
     {.name = "Label7", .kind = Label, .bind = Into<&TForm1::Label7>, .parent = "Panel3",
-     .place = {40, 32, 297, 31}, .text = "Sigur vrei sa stergi baza de date ?",
+     .place = {40, 32, 297, 31}, .text = kEraseQuestion,
      .font = {"Times New Roman Special G1", 21, TFontStyle::Bold}, .textColor = Vga::Teal,
      .background = Vga::Lime},
     {.name = "Image5", .kind = Picture, .bind = Into<&TForm1::Image5>, .parent = "Panel3",
@@ -134,7 +139,7 @@ constexpr TControlRow kControls[] = {
     {.name = "Panel4", .kind = Panel, .bind = Into<&TForm1::Panel4>, .parent = "Panel3",
      .place = {0, -8, 377, 33}, .background = Vga::Blue, .look = {.bevelWidth = 1}},
     {.name = "Label8", .kind = Label, .bind = Into<&TForm1::Label8>, .parent = "Panel4",
-     .place = {16, 8, 58, 16}, .text = "Atentie!", .font = {"PanRoman", 16, TFontStyle::Bold},
+     .place = {16, 8, 58, 16}, .text = kEraseTitle, .font = {"PanRoman", 16, TFontStyle::Bold},
      .textColor = Vga::Yellow, .background = Vga::Blue},
 
     // The search box. Its prompt is written by the command that arms a search, and the six Ok
@@ -172,7 +177,7 @@ constexpr TControlRow kControls[] = {
     {.name = "Panel5", .kind = Panel, .bind = Into<&TForm1::Panel5>, .parent = "Form1",
      .place = {144, 96, 465, 345}, .font = kPanelFont, .background = QPalette::Highlight,
      .look = {.bevelWidth = 5, .inner = TBevelCut::Lowered, .borderWidth = 3, .sunkenEdge = true},
-     .visible = false},
+     .accessibleName = kResultsTitle, .visible = false},
     {.name = "Label11", .kind = Label, .bind = Into<&TForm1::Label11>, .parent = "Panel5",
      .place = {24, 16, 192, 22}, .text = kResultsTitle, .font = {"Simplex", 16, TFontStyle::Italic},
      .textColor = Vga::Lime},
@@ -210,23 +215,24 @@ constexpr TControlRow kControls[] = {
     {.name = "Button2", .kind = Button, .bind = Into<&TForm1::Button2>, .parent = "Panel5",
      .place = {368, 288, 41, 33}, .text = kOk, .tab = 20, .handler = QUILLO_HANDLER(Button2Click)},
 
-    // The read-me panel. Its text is named after the command that opens it, the one word a
-    // sighted user has read to get there.
+    // The read-me panel. It and its text are named after the command that opens it, the one
+    // word a sighted user has read to get there.
     {.name = "Panel6", .kind = Panel, .bind = Into<&TForm1::Panel6>, .parent = "Form1",
      .place = {168, 48, 497, 417}, .background = Vga::Blue, .look = {.bevelWidth = 7,
-     .sunkenEdge = true}, .visible = false},
+     .sunkenEdge = true}, .accessibleName = kReadmeName, .visible = false},
     {.name = "Image3", .kind = Picture, .bind = Into<&TForm1::Image3>, .parent = "Panel6",
      .place = {224, 352, 54, 32}, .picture = TPicture::ReadmePicture},
     {.name = "Memo1", .kind = Memo, .bind = Into<&TForm1::Memo1>, .parent = "Panel6",
      .place = {24, 32, 449, 297}, .textColor = QPalette::WindowText, .background = Vga::White,
-     .accessibleName = "Readme", .tab = 21},
+     .accessibleName = kReadmeName, .tab = 21},
     {.name = "Button8", .kind = Button, .bind = Into<&TForm1::Button8>, .parent = "Panel6",
      .place = {400, 352, 41, 33}, .text = kOk, .tab = 22, .handler = QUILLO_HANDLER(Button8Click)},
 
     {.name = "Calendar1", .kind = Calendar, .bind = Into<&TForm1::Calendar1>, .parent = "Form1",
      .place = {576, 8, 185, 225}, .background = Vga::Maroon, .hint = "Calendar", .tab = 23},
     {.name = "MediaPlayer1", .kind = MediaPlayer, .bind = Into<&TForm1::MediaPlayer1>,
-     .parent = "Form1", .place = {16, 272, 253, 41}, .visible = false, .tab = 24},
+     .parent = "Form1", .place = {16, 272, 253, 41}, .accessibleName = "Media player",
+     .visible = false, .tab = 24},
 };
 // clang-format on
 

@@ -24,6 +24,8 @@ class TForm1;
 
 // The four fields of a person in the order the files and the boxes hold them.
 inline constexpr std::size_t kFieldCount = 4;
+// The add panel's title, which its command writes and a screen reader names the panel by.
+inline constexpr const char* kAddPanelTitle = "Adauga o persoana in baza da date.";
 // The captions of the four fields, on the add panel and on the results panel alike.
 inline constexpr std::array<const char*, kFieldCount> kFieldCaptions = {"Nume", "Prenume", "Numar",
                                                                         "Mail"};
@@ -99,6 +101,10 @@ struct TControlRow {
     // What a screen reader announces: the caption or prompt a sighted user reads beside the
     // control. Left empty, the hint stands for it, and without one the control's own text.
     const char* accessibleName = nullptr;
+    // What a screen reader adds after the name; for the erase question, the question.
+    const char* accessibleDescription = nullptr;
+    // A panel that asks before something that cannot be undone, announced as an alert.
+    bool alert = false;
     bool visible = true;  // at load, as far as its parent goes
     int tab = 0;          // its place in the focus chain from 1 on; 0 takes no part
     THandlerRef handler = {};

@@ -26,8 +26,10 @@
 #include "ui/About.h"
 #include "ui/Artwork.h"
 #include "ui/CodePageValidator.h"
+#include "ui/ControlMaker.h"
 #include "ui/ErrorReport.h"
 #include "ui/Fonts.h"
+#include "ui/Form1Builder.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ReadmeText.h"
 #include "ui/SystemColors.h"
@@ -42,7 +44,6 @@
 
 namespace {
 
-const char* const kAddPanelTitle = "Adauga o persoana in baza da date.";
 const char* const kExitQuestion = "Esti sigur ca vrei sa parasesti Varnel Quillo 1.0 ?";
 const char* const kPartingMessage = "Iti multumesc ca mi-ai folosit programul !";
 const char* const kPersonAdded = "Persoana a fost adaugata cu succes in baza de date.";
@@ -95,7 +96,10 @@ TForm1::TForm1(TFormServices services)
       m_services(WithRealServices(std::move(services), this)),
       m_files(*m_services.Files),
       m_persons(m_files),
-      m_color(kButtonFaceColor) {
+      m_color(kButtonFaceColor),
+      m_builder(std::make_unique<TForm1Builder>(
+          *this, *m_client, Wiring(), [this](QWidget* panel) { PanelBuilt(panel); },
+          [this] { return m_services.Clock().date(); }, std::move(m_services.Audio))) {
     setObjectName("Form1");
     setWindowTitle("Varnel Quillo");
     setWindowIcon(Artwork::WindowIcon());
@@ -106,13 +110,13 @@ TForm1::TForm1(TFormServices services)
     m_client->installEventFilter(this);
     setCentralWidget(m_client);
 
-    CreateControls();
-    CreateMenu();
+    m_builder->CreateControls();
+    MainMenu1 = m_builder->CreateMenu();
     ColorDialog1 = new TColorDialog(this);
     ColorDialog1->setObjectName("ColorDialog1");
     ReadTimeFormat();
-    CreateTimers();
-    WireMenuAndTimers();
+    m_builder->CreateTimers();
+    m_builder->WireMenuAndTimers();
 
     resize(kClientWidth, kClientHeight + MainMenu1->heightForWidth(kClientWidth));
 }
@@ -121,6 +125,24 @@ TForm1::~TForm1() = default;
 
 TMediaPlayer& TForm1::Player() const {
     return MediaPlayer1->Player();
+}
+
+// The builder keeps each control where the form's table says, and runs the form's handlers
+// through the one wrapper every event goes through.
+TForm1Wiring TForm1::Wiring() {
+    return {.keep = [this](TBinder bind, QObject* made) { bind(*this, made); },
+            .run = [this](const THandlerRef& handler,
+                          QObject* sender) { Dispatch(handler.handler, sender, handler.name); }};
+}
+
+void TForm1::BuildPanel(QWidget* panel) {
+    m_builder->BuildPanel(panel);
+}
+
+void TForm1::PanelBuilt(QWidget* panel) {
+    if (panel == GroupBox1) {
+        FitSearchPrompt();
+    }
 }
 
 // The prompt sits between the caption and the text box, across the box. Where the stand-in face
@@ -137,13 +159,6 @@ void TForm1::FitSearchPrompt() {
         promptFont.setStretch(std::max(50, Label9->width() * 100 / natural));
     }
     Label9->setFont(promptFont);
-}
-
-void TForm1::SetBackground(QWidget* control, const QColor& color) {
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::Window, color);
-    control->setPalette(palette);
-    control->setAutoFillBackground(true);
 }
 
 void TForm1::Dispatch(THandler handler, QObject* sender, const char* name) {
@@ -219,10 +234,6 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    // A panel hidden at load is built when it is first shown.
-    if (event->type() == QEvent::Show && watched->isWidgetType()) {
-        BuildPanel(static_cast<QWidget*>(watched));
-    }
     // The status bar keeps to the bottom edge of the client area, as wide as it.
     if (watched == m_client && event->type() == QEvent::Resize) {
         StatusBar1->setGeometry(0, m_client->height() - kStatusBarHeight, m_client->width(),

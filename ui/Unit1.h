@@ -1,13 +1,11 @@
 #pragma once
 // The main window: every control the user works with at its fixed place, the menu, the tool
 // buttons, the status bar with its clock, the calendar, the hidden media player and the three
-// timers, all made from the rows of Form1Layout.h (by Form1Build.cpp). Every event handler runs
+// timers, all made from the rows of Form1Layout.h (by the TForm1Builder). Every event handler runs
 // through one wrapper that reports what it raises, so no handler catches errors itself. The
 // work behind the handlers lives in the plain libraries; the handlers call it and set the
 // widgets.
 
-#include <QHash>
-#include <QList>
 #include <QMainWindow>
 #include <QSet>
 #include <array>
@@ -35,6 +33,8 @@ class QToolButton;
 class TBevel;
 class TBevelPanel;
 class TColorDialog;
+class TForm1Builder;
+struct TForm1Wiring;
 class TMediaPlayerControl;
 class TMonthCalendar;
 class TSimpleComboBox;
@@ -195,21 +195,10 @@ class TForm1 : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // The builders, which make the window from the rows of Form1Layout.h. The controls that
-    // show at load are made with the window; of a panel hidden at load only the frame is, and
-    // its controls wait for BuildPanel.
-    void CreateControls();
-    QWidget* CreateControl(const TControlRow& row, QWidget* parent);
-    void SetUpControl(const TControlRow& row, QWidget* control, QWidget* parent);
+    TForm1Wiring Wiring();
+    // What a panel hidden at load needs once its controls are made.
+    void PanelBuilt(QWidget* panel);
     void FitSearchPrompt();
-    static void SetBackground(QWidget* control, const QColor& color);
-    void CreateMenu();
-    void CreateTimers();
-    static void ArrangeStacking(QWidget* parent);
-    void ArrangeTabOrder();
-    void PutFirstInFocusChain(const QList<QWidget*>& chain);
-    void Wire(QObject* source, const THandlerRef& handler);
-    void WireMenuAndTimers();
 
     // The search box armed for one search, and one search or listing run; `row` is the
     // search's row in the window's table of searches.
@@ -226,12 +215,12 @@ class TForm1 : public QMainWindow {
     ResultTable m_results;
     std::int32_t m_color;
     TLongTimeFormat m_timeFormat;
+    // Makes the window from the rows of Form1Layout.h: the controls that show at load with the
+    // window; of a panel hidden at load only the frame, its controls waiting for BuildPanel.
+    std::unique_ptr<TForm1Builder> m_builder;
     bool m_activated = false;
     bool m_startedUp = false;
     bool m_shown = false;
-    // The frames of the panels hidden at load whose controls are still to be built, each with
-    // its row.
-    QHash<QWidget*, const TControlRow*> m_unbuiltPanels;
     // Timers whose earlier error report is still open, so that their next failures are not
     // piled on top of it.
     QSet<QObject*> m_openTimerReports;

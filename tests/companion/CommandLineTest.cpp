@@ -2,10 +2,13 @@
 // with the usage code before any file is touched.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "companion/CommandLine.h"
+#include "companion/CommandTable.h"
 #include "companion/ExitCodes.h"
 #include "tests/companion/RunQuillo.h"
 #include "tests/support/PersonFiles.h"
@@ -32,6 +35,9 @@ const LineCase kLineCases[] = {
     {"an_import_without_a_file", {"import", "--dry-run"}, kExitUsage, "cere un fisier"},
     {"an_import_of_two_files", {"import", "a.vcf", "b.vcf"}, kExitUsage, "un singur fisier"},
     {"a_check_with_an_unknown_format", {"check", "--format", "xml", "a.csv"}, kExitUsage, "xml"},
+    {"a_sync_with_an_argument", {"sync", "now"}, kExitUsage, "nu primeste argumente (now)"},
+    {"a_sync_with_an_option_of_import", {"sync", "--nearest"}, kExitUsage, "optiune necunoscuta"},
+    {"a_sync_url_without_its_value", {"sync", "--url"}, kExitUsage, nullptr},
     {"the_version", {"--version"}, kExitDone, nullptr},
     {"the_help", {"--help"}, kExitDone, nullptr},
     {"a_commands_help", {"import", "--help"}, kExitDone, nullptr},
@@ -56,15 +62,47 @@ TEST(CommandLineTest, EveryWordIsTakenOrRefusedWithTheUsageCode) {
     }
 }
 
-TEST(CommandLineTest, TheHelpNamesEveryCommandAndOption) {
+// Every word a user may type, as the tables list them, and every exit code, with no line
+// wider than a terminal.
+TEST(CommandLineTest, TheHelpNamesEveryCommandOptionAndExitCode) {
     const QuilloRun run = RunQuillo({"--help"});
-    for (const char* word :
-         {"export", "import", "check", "--format", "vcard", "csv", "auto", "--vcard", "3.0", "4.0",
-          "-o", "--dry-run", "--truncate", "--nearest", "--allow-duplicates", "--allow-empty-names",
-          "--help", "--version", "FILE|-"}) {
+    std::vector<std::string> words;
+    for (const CommandRow& command : CommandRows()) {
+        words.push_back(command.name);
+        if (command.operand != nullptr) {
+            words.push_back(command.operand);
+        }
+    }
+    for (const OptionRow& option : OptionRows()) {
+        words.push_back(std::string("--") + option.name);
+        if (option.letter != nullptr) {
+            words.push_back(std::string("-") + option.letter);
+        }
+        for (const QString& choice :
+             QString::fromLatin1(option.value != nullptr ? option.value : "").split(u'|')) {
+            words.push_back(choice.toStdString());
+        }
+    }
+    for (const ExitCodeRow& row : kExitCodes) {
+        words.push_back("\n  " + std::to_string(row.code) + "  ");
+    }
+    for (const std::string& word : words) {
         EXPECT_NE(run.out.find(word), std::string::npos) << word;
     }
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(QString::fromStdString(line).size(), 80) << line;
+    }
     EXPECT_EQ(RunQuillo({"--version"}).out, "quillo 1.0\n");
+}
+
+std::string SyncReading(const SyncRequest& s) {
+    std::string text;
+    for (const std::optional<QString>* given :
+         {&s.account.url, &s.account.user, &s.account.passwordCommand, &s.account.caFile}) {
+        text += *given ? " [" + (*given)->toStdString() + "]" : std::string(" none");
+    }
+    return text + ' ' + std::to_string(s.dryRun) + std::to_string(s.forceDelete);
 }
 
 // What a command line was read as, every part of it, in words a failure can show.
@@ -77,7 +115,53 @@ std::string Reading(const CommandLine& line) {
            "] import " + (i.format ? std::to_string(static_cast<int>(*i.format)) : "none") + " " +
            std::to_string(i.dryRun) + std::to_string(i.options.truncate) +
            std::to_string(i.options.nearest) + std::to_string(i.options.allowDuplicates) +
-           std::to_string(i.options.allowEmptyNames) + " [" + i.file.toStdString() + "]";
+           std::to_string(i.options.allowEmptyNames) + " [" + i.file.toStdString() + "]" +
+           " sync" + SyncReading(line.syncRequest);
+}
+
+struct MeaningCase {
+    QStringList words;
+    void (*expect)(CommandLine& line);  // what the words change in a line of their kind
+};
+
+// Each option's row sets what it names, and nothing else.
+const MeaningCase kMeanings[] = {
+    {{"export", "--format", "csv", "--vcard", "4.0", "-o", "out.vcf"},
+     [](CommandLine& l) {
+         l.exportRequest = {TransferFormat::Csv, VCardWriter::Version::V4, "out.vcf"};
+     }},
+    {{"import", "--format", "csv", "a"},
+     [](CommandLine& l) { l.importRequest.format = TransferFormat::Csv; }},
+    {{"import", "--format", "vcard", "a"},
+     [](CommandLine& l) { l.importRequest.format = TransferFormat::VCard; }},
+    {{"import", "--dry-run", "a"}, [](CommandLine& l) { l.importRequest.dryRun = true; }},
+    {{"check", "a"}, [](CommandLine& l) { l.importRequest.dryRun = true; }},
+    {{"import", "--truncate", "a"},
+     [](CommandLine& l) { l.importRequest.options.truncate = true; }},
+    {{"import", "--nearest", "a"}, [](CommandLine& l) { l.importRequest.options.nearest = true; }},
+    {{"import", "--allow-duplicates", "a"},
+     [](CommandLine& l) { l.importRequest.options.allowDuplicates = true; }},
+    {{"check", "--allow-empty-names", "a"},
+     [](CommandLine& l) {
+         l.importRequest.dryRun = true;
+         l.importRequest.options.allowEmptyNames = true;
+     }},
+};
+
+TEST(CommandLineTest, EachOptionSetsWhatItNames) {
+    for (const MeaningCase& c : kMeanings) {
+        const QStringList arguments = QStringList{"quillo"} + c.words;
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        CommandLine expected;
+        if (c.words.first() == QStringLiteral("export")) {
+            expected.kind = CommandLine::Kind::Export;
+        } else {
+            expected.kind = CommandLine::Kind::Import;
+            expected.importRequest.file = QStringLiteral("a");
+        }
+        c.expect(expected);
+        EXPECT_EQ(Reading(ParseCommandLine(arguments)), Reading(expected));
+    }
 }
 
 // Plain words are read without QCommandLineParser; each line here must be read as the parser
@@ -122,6 +206,14 @@ TEST(CommandLineTest, PlainWordsAreReadAsTheParserReadsThem) {
         {"check", "a.csv"},
         {"check", "--format", "auto", "--allow-duplicates", "a.csv"},
         {"check", "--", "-a.csv"},
+        {"sync"},
+        {"sync", "--url", "https://dav.example.org/", "--user", "ana", "--password-command",
+         "pass show dav", "--ca-file", "ca.pem", "--dry-run", "--force-delete"},
+        {"sync", "--ca-file", ""},
+        {"sync", "--user=ana"},
+        {"sync", "--url"},
+        {"sync", "now"},
+        {"sync", "--truncate"},
     };
     for (const QStringList& words : kLines) {
         const QStringList arguments = QStringList{"quillo"} + words;

@@ -73,6 +73,43 @@ TEST(ExportTest, AFailedExportLeavesNoFileAndAnOlderOneWhole) {
     EXPECT_EQ(folder.Read("out.vcf"), "an older export");
 }
 
+struct OlderFileCase {
+    const char* name;
+    const char* file;    // what -o names
+    const char* target;  // the file that holds the export afterwards
+    unsigned permissions;
+    int code;
+};
+
+// The new file takes the old one's permissions and place: a private export stays private, a
+// symbolic link stays a link to the new file, and a file nobody may write stays as it is, as a
+// person file would.
+const OlderFileCase kOlderFiles[] = {
+    {"a_private_file_stays_private", "out.vcf", "out.vcf", 0600, kExitDone},
+    {"a_shared_file_stays_shared", "out.vcf", "out.vcf", 0664, kExitDone},
+    {"a_link_stays_a_link", "link.vcf", "kept/out.vcf", 0640, kExitDone},
+    {"a_file_nobody_may_write_is_refused", "out.vcf", "out.vcf", 0444, kExitStoreError},
+};
+
+TEST(ExportTest, TheNewFileTakesTheOlderOnesPermissionsAndPlace) {
+    for (const OlderFileCase& c : kOlderFiles) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        WritePersons(folder, kStored);
+        const std::string expected = RunQuillo({"export"}).out;
+        folder.Write(c.target, "an older export");
+        fs::permissions(c.target, static_cast<fs::perms>(c.permissions));
+        if (std::string(c.file) != c.target) {
+            fs::create_symlink(c.target, c.file);
+        }
+        const QuilloRun run = RunQuillo({"export", "-o", c.file});
+        EXPECT_EQ(run.code, c.code) << run.err;
+        EXPECT_EQ(folder.Read(c.target), c.code == kExitDone ? expected : "an older export");
+        EXPECT_EQ(static_cast<unsigned>(fs::status(c.target).permissions()), c.permissions);
+        EXPECT_EQ(fs::is_symlink(c.file), std::string(c.file) != c.target);
+    }
+}
+
 TEST(ExportTest, AStandardOutputThatCannotBeWrittenIsAFailure) {
     TempFolder folder;
     WritePersons(folder, kStored);

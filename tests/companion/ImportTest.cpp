@@ -177,6 +177,35 @@ TEST(ImportTest, StandardInputAndAFileNamedFromTheCallersFolder) {
               (std::vector<PersonFields>{{"Ion", "Vasile", "", ""}, {"Pop", "Ana", "", ""}}));
 }
 
+// The file is read through the file layer: a read that fails part of the way refuses it whole,
+// and a file handed out a few bytes at a time is read whole.
+TEST(ImportTest, TheFileIsReadWholeOrRefusedWhole) {
+    TempFolder folder;
+    WritePersons(folder, {});
+    const std::string file = Card("Pop;Ana") + Card("Ion;Vasile");
+    folder.Write("c.vcf", file);
+    const PersonFileState before = ReadPersonFiles(folder);
+    FaultyFileSystem failing;
+    failing.readChunk = 7;
+    failing.failReadPath = "c.vcf";
+    failing.failReadOffset = static_cast<std::int64_t>(file.size() / 2);
+    const QuilloRun failed = RunQuillo({"import", "c.vcf"}, "", failing);
+    EXPECT_EQ(failed.code, kExitUnreadable);
+    EXPECT_NE(failed.err.find("c.vcf: fisierul nu poate fi citit: " +
+                              FileSystem::Reason(kErrorIoDevice) + "\n"),
+              std::string::npos)
+        << failed.err;
+    EXPECT_EQ(ReadPersonFiles(folder), before);
+    EXPECT_EQ(failing.OpenFiles(), 0u);
+
+    FaultyFileSystem trickling;
+    trickling.readChunk = 7;
+    const QuilloRun run = RunQuillo({"import", "c.vcf"}, "", trickling);
+    EXPECT_EQ(run.code, kExitDone) << run.err;
+    EXPECT_EQ(LoadPersons(),
+              (std::vector<PersonFields>{{"Pop", "Ana", "", ""}, {"Ion", "Vasile", "", ""}}));
+}
+
 struct RefusalCase {
     std::string name;
     std::vector<PersonFields> stored;

@@ -433,16 +433,17 @@ TEST_F(QuilloE2e, TheColourChooserSavesTheColourCancelledOrChosen) {
     ASSERT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kEmptyClientArea) == 0xFF0000; }))
         << session.Describe();
 
+    // The chooser is Qt's, with its title in Romanian like the rest of its texts.
     auto openChooser = [&] {
         PickMenuItem("alt+o", "l");
-        const auto chooser = session.WaitForBox("Select Color");
+        const auto chooser = session.WaitForBox("Alege culoarea");
         ASSERT_TRUE(chooser) << session.Describe();
         session.Hands().Focus(chooser->id);
     };
     ASSERT_NO_FATAL_FAILURE(openChooser());
     session.Hands().Key("Escape");
     EXPECT_TRUE(WaitForFile("database/options.txt", "255\r\n"));
-    EXPECT_FALSE(session.FindBox("Select Color"));
+    EXPECT_FALSE(session.FindBox("Alege culoarea"));
     EXPECT_EQ(PixelAt(kEmptyClientArea), 0xFF0000u);
 
     // The chooser's "HTML:" box takes a colour's hexadecimal name.

@@ -272,6 +272,20 @@ case_a_command_goes_to_the_companion_without_display() {
   [ -f "$work/home/.local/share/quillo/database/nume.txt" ] || fail "the data folder was not made"
 }
 
+# The help and the version are answered by the companion without a data folder, so that they
+# work where none can be made.
+case_help_and_version_make_no_data_folder() {
+  local option
+  for option in --help -h --version -v; do
+    rm -f "$work/companion.log"
+    env -i PATH="$PATH" HOME="$work/home" QUILLO_HOME="$work/custom/data" \
+      QUILLO_COMPANION="$companion_stub" QUILLO_SHARE="$share" COMPANION_LOG="$work/companion.log" \
+      bash "$launcher" "$option" || fail "$option: launcher failed"
+    [ "$(sed -n 2p "$work/companion.log" 2>/dev/null)" = "$option" ] || fail "$option not passed on"
+    [ ! -e "$work/custom" ] || fail "$option made the data folder"
+  done
+}
+
 case_make_run_without_display_is_one_clear_line() {
   local errors status
   errors=$(env -i PATH="$PATH" HOME="$work/home" \

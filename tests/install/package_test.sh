@@ -5,7 +5,9 @@
 # must be the one the package's desktop entry names, and the opening cue must play: the program
 # loads SDL itself, so the package must name it and the system's copy must be found. The
 # companion, started through the same `quillo` command with no display at all, exports and
-# imports in that data folder and loads no window system and no sound library.
+# imports in that data folder and loads no window system and no sound library. lintian finds
+# nothing to say about the package, whose manual page shows with man and whose completion is
+# where bash-completion looks.
 # usage: package_test.sh BUILD_DIR
 set -uo pipefail
 build_dir=$1
@@ -35,6 +37,14 @@ for library in libqt6widgets6 libsdl2-2.0-0; do
   [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 
+# lintian says, on standard error, that it should not run as root; that notice is not about
+# the package.
+lintian_output=$(lintian --fail-on error,warning "$deb" 2>&1)
+lintian_status=$?
+lintian_output=$(grep -v '^running with root privileges is not recommended!$' <<<"$lintian_output")
+[ "$lintian_status" -eq 0 ] && [ -z "$lintian_output" ] ||
+  fail "lintian (status $lintian_status): $lintian_output"
+
 root=$work/root
 dpkg -x "$deb" "$root"
 usr=$root/usr
@@ -44,6 +54,16 @@ usr=$root/usr
 loaded=$(ldd "$usr/libexec/quillo/quillo-companion")
 for library in libQt6Gui libQt6Widgets libSDL2 libX11 libGL; do
   [[ $loaded != *"$library"* ]] || fail "the companion links $library"
+done
+# What a sync loads as it runs (QtKeychain and the D-Bus it asks for the keyring) may pull in more
+# than the companion links: a run as far as the password is watched by the dynamic loader.
+mkdir -p "$work/sync-folder"
+loaded=$(cd "$work/sync-folder" && XDG_CONFIG_HOME="$work/sync-folder/config" LD_DEBUG=libs \
+  "$usr/libexec/quillo/quillo-companion" sync --url http://127.0.0.1:9/ --user u \
+  </dev/null 2>&1 >/dev/null || true)
+[[ $loaded == *libQt6Network* ]] || fail "LD_DEBUG shows no sync run: $loaded"
+for library in libQt6Gui libQt6Widgets libSDL2 libX11 libGL; do
+  [[ $loaded != *"$library"* ]] || fail "a sync run loads $library"
 done
 for unit in quillo-sync.service quillo-sync.timer; do
   [ -f "$usr/lib/systemd/user/$unit" ] || fail "no lib/systemd/user/$unit"
@@ -58,7 +78,15 @@ for size in 16 32 48 64 128 256; do
   file "$icon" | grep -q "PNG image data, $size x $size," || fail "icon $size: $(file "$icon")"
 done
 
-# Started as a desktop would: the command on PATH, a new user's HOME, nothing else set.
+manual=$usr/share/man/man1/quillo.1.gz
+file "$manual" | grep -q 'gzip compressed data, max compression' || fail "manual page: $(file "$manual")"
+MANWIDTH=80 man -l "$manual" 2>&1 | grep -q '^ *quillo - a small personal address book' ||
+  fail "man does not show the installed page: $(man -l "$manual" 2>&1 | head -n 5)"
+[ -f "$usr/share/bash-completion/completions/quillo" ] || fail "no bash completion for quillo"
+[ -f "$usr/share/doc/quillo/copyright" ] || fail "no copyright file"
+
+# Started as a desktop would: the command on PATH, a new user's HOME, an English desktop's
+# language, nothing else set.
 home=$work/home
 mkdir -p "$home"
 cat >"$work/start.sh" <<'START'
@@ -74,10 +102,17 @@ for _ in $(seq 100); do
   [ -s "$SDL_DISKAUDIOFILE" ] && break
   sleep 0.1
 done
+# On an English desktop the colour chooser (Optiuni > Culoare fundal) speaks Romanian too.
+xdotool windowfocus "$window" 2>/dev/null
+xdotool key --window "$window" alt+o
+sleep 0.5
+xdotool key --window "$window" l
+timeout 10 xdotool search --sync --name "^Alege culoarea$" >"$WORK/chooser.log" 2>&1
+xdotool key Escape
 kill "$(cat "$WORK/pid")"
 wait
 START
-env -i PATH="$usr/bin:/usr/bin:/bin" HOME="$home" WORK="$work" LANG=C.UTF-8 \
+env -i PATH="$usr/bin:/usr/bin:/bin" HOME="$home" WORK="$work" LANG=en_US.UTF-8 \
   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/played.raw" \
   xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/start.sh" >"$work/start.log" 2>&1 ||
   fail "the window did not show: $(cat "$work/start.log")"
@@ -90,6 +125,7 @@ grep -q "\"$wm_class\"\$" "$work/xprop.log" ||
   fail "the window's class is not the entry's $wm_class: $(cat "$work/xprop.log")"
 
 [ -s "$work/played.raw" ] || fail "the opening cue did not play: $(cat "$work/start.log")"
+[ -s "$work/chooser.log" ] || fail "no colour chooser titled 'Alege culoarea' on an English desktop"
 
 # Over ssh or from cron: no DISPLAY, a fresh HOME; the command makes the data folder itself.
 cli_home=$work/cli-home

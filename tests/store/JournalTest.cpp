@@ -1,7 +1,7 @@
-// The rollback journal: its bytes, a crash at every step of an add, a batch add and an erase
-// (and of the rollback after it) followed by a load that shows exactly the persons before or
-// after, a disk that fails at any step and results that say what happened, a journal another
-// copy holds, and two processes at work on one folder.
+// The rollback journal: its bytes, a crash at every step of every kind of change (and of the
+// rollback after it) followed by a load that shows exactly the persons before or after, a
+// journal another copy holds, and two processes at work on one folder. The failures that a
+// change reports are in JournalFailureTest.cpp.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -24,6 +24,7 @@
 #include "store/PersonTable.h"
 #include "store/PersonWriter.h"
 #include "store/RollbackJournal.h"
+#include "tests/store/ChangeTable.h"
 #include "tests/support/CodeOf.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/HoldingProcess.h"
@@ -36,35 +37,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-
-// Runs `action` in a child process; answers its exit status: 0 when it returned, 1 when it
-// raised EInOutError, FaultyFileSystem::kCrashExit when its file layer ended it.
-int InChild(const std::function<void()>& action) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        int status = 0;
-        try {
-            action();
-        } catch (const EInOutError&) {
-            status = 1;
-        } catch (...) {
-            status = 2;
-        }
-        std::_Exit(status);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The names in the database folder.
-std::set<std::string> FolderNames() {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator("database")) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
 
 // ---------------------------------------------------------------------------------------------
 // The journal's bytes
@@ -92,107 +64,6 @@ TEST(RollbackJournalTest, AWholeJournalReadsBackAndEveryTornOneIsKnown) {
 
 // ---------------------------------------------------------------------------------------------
 // Crash states
-
-using Persons = std::vector<PersonFields>;
-
-// One kind of change, and what the tests need to know of it: whether it makes a missing person
-// file (the others fail on one), the person file it puts on the disk last, and what it does to
-// the persons a load shows.
-struct ChangeRow {
-    const char* name;
-    std::function<void(PersonWriter&)> run;
-    bool makesMissingFiles;
-    const char* lastSynced;
-    std::function<Persons(Persons)> persons;
-};
-
-const PersonFields kNew = {"Nou", "Noua", "0799", "n"};
-const PersonFields kOther = {"Alt", "Alta", "0788", "a"};
-// Every shape's first person, as a load reads it.
-const PersonFields kFirst = {"Pop", "Ana", "0722", "a"};
-const PersonFields kReplaced = {"Pan", "Ada", "0711", "p"};
-
-// Edits that must be stored: one refused would change nothing and hide from every test here.
-void Apply(PersonWriter& writer, const TPersonEdits& edits) {
-    if (writer.ApplyEdits(edits) != TEditResult::Applied) {
-        throw std::logic_error("the edits were not applied");
-    }
-}
-
-const ChangeRow kChanges[] = {
-    {"add", [](PersonWriter& writer) { writer.Add(kNew); }, false, kMailFile,
-     [](Persons p) {
-         p.push_back(kNew);
-         return p;
-     }},
-    {"batch_add",
-     [](PersonWriter& writer) {
-         writer.AddMany({kNew, kOther});
-     },
-     false, kMailFile,
-     [](Persons p) {
-         p.push_back(kNew);
-         p.push_back(kOther);
-         return p;
-     }},
-    {"erase", [](PersonWriter& writer) { writer.EraseAll(); }, true, kSurnameFile,
-     [](const Persons&) { return Persons{}; }},
-    {"edits_replace_and_add",
-     [](PersonWriter& writer) {
-         Apply(writer, {{{0, kFirst, kReplaced}}, {}, {kNew}});
-     },
-     false, kMailFile,
-     [](Persons p) {
-         p.front() = kReplaced;
-         p.push_back(kNew);
-         return p;
-     }},
-    {"edits_remove",
-     [](PersonWriter& writer) {
-         Apply(writer, {{}, {{0, kFirst}}, {}});
-     },
-     false, kSurnameFile,
-     [](Persons p) {
-         p.erase(p.begin());
-         return p;
-     }},
-};
-
-struct ShapeRow {
-    const char* name;
-    PersonFileBytes bytes;
-    bool mailMissing = false;
-};
-
-const ShapeRow kShapes[] = {
-    {"in_step", BytesOf({{"Pop", "Ana", "0722", "a"}, {"Ion", "Dan", "0733", "d"}})},
-    {"untidy", {"Pop\r\nIon\r\n\032old tail", "Ana\r\nDan\r\nEva\r\nExtra", "0722", "a\r\n"}},
-    {"mail_missing", BytesOf({{"Pop", "Ana", "0722", "a"}}), true},
-};
-
-void WriteShape(const TempFolder& folder, const ShapeRow& shape) {
-    WritePersonFiles(folder, shape.bytes);
-    if (shape.mailMissing) {
-        fs::remove(kMailFile);
-    }
-}
-
-// What the files hold after the change runs undisturbed on the shape, in a folder of its own.
-PersonFileState StateAfter(const ShapeRow& shape, const ChangeRow& change) {
-    TempFolder folder;
-    WriteShape(folder, shape);
-    Persons before;
-    const bool loaded = CodeOf([&] { before = LoadPersons(); }) == 0;
-    const int code = CodeOf([&] {
-        PersonWriter writer;
-        change.run(writer);
-    });
-    const PersonFileState after = ReadPersonFiles(folder);
-    if (loaded && code == 0) {
-        EXPECT_EQ(LoadPersons(), change.persons(before)) << change.name << " / " << shape.name;
-    }
-    return after;
-}
 
 // After whatever a change left, a load shows the files exactly as they were before or after,
 // with nothing else in the folder, and the next add lands after the last person.
@@ -247,7 +118,7 @@ TEST(RollbackJournalTest, ACrashAtAnyStepOfAChangeLoadsAsBeforeOrAfter) {
                 }
                 ExpectBeforeOrAfter(folder, before, after, names);
             }
-            EXPECT_GT(step, shape.mailMissing ? 3 : 20) << change.name << " / " << shape.name;
+            EXPECT_GT(step, shape.AnyMissing() ? 3 : 20) << change.name << " / " << shape.name;
         }
     }
 }
@@ -256,182 +127,58 @@ TEST(RollbackJournalTest, ACrashAtAnyStepOfAChangeLoadsAsBeforeOrAfter) {
 // rolls it back crashes at step M; a clean load after that still shows the files as before.
 TEST(RollbackJournalTest, ACrashDuringTheRollbackLoadsAsBefore) {
     for (const ChangeRow& change : kChanges) {
-        const ShapeRow& shape = kShapes[1];
-        std::set<std::string> seen;
-        const PersonFileState after = StateAfter(shape, change);
-        for (int changeStep = 1;; ++changeStep) {
-            ASSERT_LT(changeStep, 200);
-            TempFolder folder;
-            WriteShape(folder, shape);
-            const PersonFileState before = ReadPersonFiles(folder);
-            const int status = InChild([&] {
-                FaultyFileSystem faulty;
-                faulty.crashStep = changeStep;
-                PersonWriter writer(faulty);
-                change.run(writer);
-            });
-            if (status != FaultyFileSystem::kCrashExit) {
-                break;
-            }
-            if (!fs::exists(kJournalFile)) {
-                continue;  // nothing to roll back
-            }
-            const PersonFileState crashed = ReadPersonFiles(folder);
-            const std::string journal = folder.Read(kJournalFile);
-            // Many steps (reads, seeks) leave the same files and journal: each state once.
-            if (!seen.insert(testing::PrintToString(crashed) + journal).second) {
-                continue;
-            }
-            for (int loadStep = 1;; ++loadStep) {
-                ASSERT_LT(loadStep, 200);
-                SCOPED_TRACE(std::string(change.name) + " / change crashed at step " +
-                             std::to_string(changeStep) + " / load crashed at step " +
-                             std::to_string(loadStep));
-                WritePersonFiles(folder, {*crashed[0], *crashed[1], *crashed[2], *crashed[3]});
-                folder.Write(kJournalFile, journal);
-                const int loadStatus = InChild([&] {
+        for (const ShapeRow& shape : kShapes) {
+            std::set<std::string> seen;
+            const PersonFileState after = StateAfter(shape, change);
+            for (int changeStep = 1;; ++changeStep) {
+                ASSERT_LT(changeStep, 200);
+                TempFolder folder;
+                WriteShape(folder, shape);
+                const PersonFileState before = ReadPersonFiles(folder);
+                const std::set<std::string> names = FolderNames();
+                const int status = InChild([&] {
                     FaultyFileSystem faulty;
-                    faulty.crashStep = loadStep;
-                    LoadPersons(faulty);
+                    faulty.crashStep = changeStep;
+                    PersonWriter writer(faulty);
+                    change.run(writer);
                 });
-                std::vector<PersonFields> loaded;
-                EXPECT_EQ(CodeOf([&] { loaded = LoadPersons(); }), 0);
-                const PersonFileState now = ReadPersonFiles(folder);
-                // A journal that is whole rolls back; one torn by the crash was written before
-                // any person file changed, and the files are as before either way.
-                EXPECT_EQ(now, before);
-                EXPECT_FALSE(fs::exists(kJournalFile));
-                if (loadStatus != FaultyFileSystem::kCrashExit) {
+                if (status != FaultyFileSystem::kCrashExit) {
                     break;
                 }
-            }
-        }
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Results that say what happened
-
-// Every step of every change fails in turn, once or from then on (a disk that keeps failing):
-// a change that reports success is complete; one that reports an error has been put back, or
-// kept its journal so that the next load puts it back.
-TEST(RollbackJournalTest, AChangeThatFailsAtAnyStepSaysSoTruthfully) {
-    for (const ChangeRow& change : kChanges) {
-        for (const ShapeRow& shape : kShapes) {
-            const PersonFileState after = StateAfter(shape, change);
-            for (const bool keepsFailing : {false, true}) {
-                int steps = 0;
-                for (int step = 1; step == 1 || step <= steps; ++step) {
+                if (!fs::exists(kJournalFile)) {
+                    continue;  // nothing to roll back
+                }
+                const PersonFileState crashed = ReadPersonFiles(folder);
+                const std::string journal = folder.Read(kJournalFile);
+                // Many steps (reads, seeks) leave the same files and journal: each state once.
+                if (!seen.insert(testing::PrintToString(crashed) + journal).second) {
+                    continue;
+                }
+                for (int loadStep = 1;; ++loadStep) {
+                    ASSERT_LT(loadStep, 200);
                     SCOPED_TRACE(std::string(change.name) + " / " + shape.name +
-                                 (keepsFailing ? " / failing from step " : " / failing at step ") +
-                                 std::to_string(step));
-                    TempFolder folder;
-                    WriteShape(folder, shape);
-                    const PersonFileState before = ReadPersonFiles(folder);
-                    const std::set<std::string> names = FolderNames();
-                    FaultyFileSystem faulty;
-                    faulty.failStep = step;
-                    faulty.failStepsAfter = keepsFailing;
-                    const int code = CodeOf([&] {
-                        PersonWriter writer(faulty);
-                        change.run(writer);
+                                 " / change crashed at step " + std::to_string(changeStep) +
+                                 " / load crashed at step " + std::to_string(loadStep));
+                    WriteState(folder, crashed);
+                    folder.Write(kJournalFile, journal);
+                    const int loadStatus = InChild([&] {
+                        FaultyFileSystem faulty;
+                        faulty.crashStep = loadStep;
+                        LoadPersons(faulty);
                     });
-                    EXPECT_EQ(faulty.OpenFiles(), 0u);
-                    const int expectedCode = shape.mailMissing && !change.makesMissingFiles ? 2 : 0;
-                    if (code == expectedCode) {
-                        EXPECT_EQ(ReadPersonFiles(folder), after);
-                        EXPECT_FALSE(fs::exists(kJournalFile));
-                    } else if (!fs::exists(kJournalFile)) {
-                        EXPECT_EQ(ReadPersonFiles(folder), before);  // put back at once
-                    }
-                    if (code != expectedCode) {
-                        CodeOf([] { LoadPersons(); });
-                        EXPECT_EQ(ReadPersonFiles(folder), before);
-                        EXPECT_EQ(FolderNames(), names);
-                    }
-                    if (step == 1) {
-                        FaultyFileSystem counting;
-                        TempFolder fresh;
-                        WriteShape(fresh, shape);
-                        PersonWriter writer(counting);
-                        CodeOf([&] { change.run(writer); });
-                        steps = counting.Steps();
+                    EXPECT_EQ(CodeOf([] { LoadPersons(); }),
+                              shape.AnyMissing() ? kErrorFileNotFound : 0);
+                    // A journal that is whole rolls back; one torn by the crash was written before
+                    // any person file changed, and the files are as before either way, with every
+                    // file the change made gone again.
+                    EXPECT_EQ(ReadPersonFiles(folder), before);
+                    EXPECT_EQ(FolderNames(), names);
+                    if (loadStatus != FaultyFileSystem::kCrashExit) {
+                        break;
                     }
                 }
-                EXPECT_GT(steps, shape.mailMissing ? 3 : 20);
             }
         }
-    }
-}
-
-// A rollback that fails at any step, once or from then on, reports the failure and keeps what
-// it could not finish; a clean load after it shows the files as before.
-TEST(RollbackJournalTest, ARollbackThatFailsAtAnyStepIsFinishedByTheNextLoad) {
-    TempFolder folder;
-    WriteShape(folder, kShapes[1]);
-    const PersonFileState before = ReadPersonFiles(folder);
-    // A crashed add: the surname file has its new line, the journal its undo.
-    const std::size_t dataEnd = DataLength(*before[0]);
-    const std::string crashedSurnames = before[0]->substr(0, dataEnd) + "Nou\r\n";
-    const std::string journal =
-        EncodeJournal({{0, false, static_cast<std::int64_t>(dataEnd), before[0]->substr(dataEnd)},
-                       {1, false, static_cast<std::int64_t>(before[1]->size()), ""}});
-    for (const bool keepsFailing : {false, true}) {
-        for (int step = 1; step < 40; ++step) {
-            SCOPED_TRACE((keepsFailing ? "failing from step "s : "failing at step "s) +
-                         std::to_string(step));
-            folder.Write(kSurnameFile, crashedSurnames);
-            folder.Write(kJournalFile, journal);
-            FaultyFileSystem faulty;
-            faulty.failStep = step;
-            faulty.failStepsAfter = keepsFailing;
-            const int code = CodeOf([&] { LoadPersons(faulty); });
-            EXPECT_EQ(faulty.OpenFiles(), 0u);
-            if (code == 0) {
-                EXPECT_EQ(ReadPersonFiles(folder), before);
-                EXPECT_FALSE(fs::exists(kJournalFile));
-            }
-            EXPECT_EQ(CodeOf([] { LoadPersons(); }), 0);
-            EXPECT_EQ(ReadPersonFiles(folder), before);
-            EXPECT_FALSE(fs::exists(kJournalFile));
-        }
-    }
-}
-
-// A rollback that cannot be done, a person file made read-only, is reported and keeps the
-// journal; once the file may be written again, the next load rolls it back.
-TEST(RollbackJournalTest, ARollbackIntoAReadOnlyFileKeepsTheJournal) {
-    TempFolder folder;
-    WritePersons(folder, {{"Pop", "Ana", "0722", "a"}});
-    folder.Write(kSurnameFile, "Pop\r\nGhost\r\n");
-    folder.Write(kJournalFile, EncodeJournal({{0, false, 5, ""}}));
-    ASSERT_EQ(::chmod(kSurnameFile, 0444), 0);
-    EXPECT_EQ(CodeOf([] { LoadPersons(); }), kErrorAccessDenied);
-    EXPECT_EQ(CodeOf([] { PersonWriter().Add(kNew); }), kErrorAccessDenied);
-    EXPECT_TRUE(fs::exists(kJournalFile));
-    ASSERT_EQ(::chmod(kSurnameFile, 0644), 0);
-    EXPECT_EQ(LoadPersons(), (std::vector<PersonFields>{{"Pop", "Ana", "0722", "a"}}));
-    EXPECT_FALSE(fs::exists(kJournalFile));
-}
-
-// The put-back never opens a file again: with every open after the command's own refused, a
-// change that fails at its last file still puts all four back.
-TEST(RollbackJournalTest, ThePutBackWritesThroughTheFilesItHolds) {
-    for (const ChangeRow& change : kChanges) {
-        SCOPED_TRACE(change.name);
-        TempFolder folder;
-        WritePersonFiles(folder, kShapes[1].bytes);
-        const PersonFileState before = ReadPersonFiles(folder);
-        FaultyFileSystem faulty;
-        faulty.refuseOpenNumber = 7;  // the four person files, the journal looked for and made
-        faulty.refuseOpenCode = kErrorTooManyOpenFiles;
-        faulty.failSyncPath = change.lastSynced;
-        PersonWriter writer(faulty);
-        EXPECT_EQ(CodeOf([&] { change.run(writer); }), kErrorIoDevice);
-        EXPECT_EQ(faulty.OpenCalls(), 6);
-        EXPECT_EQ(ReadPersonFiles(folder), before);
-        EXPECT_FALSE(fs::exists(kJournalFile));
-        EXPECT_EQ(faulty.OpenFiles(), 0u);
     }
 }
 

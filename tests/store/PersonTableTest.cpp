@@ -36,8 +36,8 @@ void WriteFiles(const TempFolder& folder, const PersonFiles& files) {
 }
 
 Person PersonIn(const PersonTable& table, std::size_t k) {
-    const TPersonRecord& p = table.Slot(k);
-    return {p.Nume.Str(), p.Prenume.Str(), p.Numar.Str(), p.Mail.Str()};
+    const TPersonFields fields = FieldsOf(table.Slot(k));
+    return Person(fields.begin(), fields.end());
 }
 
 std::vector<Person> LoadedPersons(const PersonTable& table) {

@@ -8,11 +8,16 @@
 // Every read fills the part of the caller's buffer that it did not deliver with LF bytes, so a
 // reader that looks past the bytes it was given finds line ends that are not in the file.
 //
+// It can also refuse the lock of an open, or fail its look at the opened file, inside the real
+// file layer: the one place where a file the open has just made exists and the open still
+// fails. And it keeps a log of every call that changes a file or the folder, in order.
+//
 // It also counts every call as a step, so that a test can stop a command at any one of them:
 // fail that step once, fail it and every step after it (a disk that keeps failing), or end the
 // process there as a crash would, a write then reaching the file only half.
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -67,6 +72,14 @@ class FaultyFileSystem : public FileSystem {
     int crashStep = 0;
     static constexpr int kCrashExit = 86;
 
+    // The next open of this path, inside the real layer, finds its lock refused with this errno
+    // value (EAGAIN is another holder, ENOLCK a file system out of locks), or its look at the
+    // opened file failing: once, right after the file is opened or made.
+    std::string refuseLockPath;
+    int refuseLockErrno = EAGAIN;
+    std::string failLookPath;
+    int failLookErrno = EIO;
+
     int WriteCalls() const { return m_writeCalls; }
     int OpenCalls() const { return m_openCalls; }
     int Steps() const { return m_steps; }
@@ -74,6 +87,10 @@ class FaultyFileSystem : public FileSystem {
     const std::vector<std::string>& SyncedFiles() const { return m_syncedFiles; }
     const std::vector<std::string>& SyncedFolders() const { return m_syncedFolders; }
     std::size_t OpenFiles() const { return m_open.size(); }
+    // Every call that makes, changes, syncs or removes a file or syncs a folder, in order, as
+    // "make PATH", "truncate PATH", "write PATH", "sync PATH", "remove PATH", "rename FROM TO"
+    // and "sync-folder PATH"; only calls that reached the real layer.
+    const std::vector<std::string>& Calls() const { return m_calls; }
 
     int Open(const std::string& path, OpenMode mode, int& handle, std::int64_t& size) override {
         ++m_openCalls;
@@ -84,6 +101,10 @@ class FaultyFileSystem : public FileSystem {
             (refuseOpenNumber != 0 && m_openCalls >= refuseOpenNumber)) {
             return refuseOpenCode;
         }
+        if (mode == OpenMode::CreateNew || mode == OpenMode::CreatePrivate) {
+            m_calls.push_back("make " + path);
+        }
+        m_real.opening = path;
         const int code = m_real.Open(path, mode, handle, size);
         if (code == 0) {
             m_open[handle] = OpenFile{path, 0};
@@ -109,6 +130,7 @@ class FaultyFileSystem : public FileSystem {
         if (m_writeCalls == failWriteNumber || FailOnce(failWritePath, handle)) {
             return failWriteCode;
         }
+        Log("write", handle);
         return m_real.Write(handle, data, length);
     }
 
@@ -134,6 +156,7 @@ class FaultyFileSystem : public FileSystem {
         if (const int code = Step()) {
             return code;
         }
+        Log("truncate", handle);
         return m_real.Truncate(handle, size);
     }
 
@@ -145,6 +168,7 @@ class FaultyFileSystem : public FileSystem {
             return failSyncCode;
         }
         m_syncedFiles.push_back(m_open.at(handle).path);
+        Log("sync", handle);
         return m_real.Sync(handle);
     }
 
@@ -178,6 +202,7 @@ class FaultyFileSystem : public FileSystem {
         if (const int code = Step()) {
             return code;
         }
+        m_calls.push_back("remove " + path);
         return m_real.Remove(path);
     }
 
@@ -186,7 +211,32 @@ class FaultyFileSystem : public FileSystem {
             return code;
         }
         m_syncedFolders.push_back(path);
+        m_calls.push_back("sync-folder " + path);
         return m_real.SyncFolder(path);
+    }
+
+    int Look(const std::string& path, PathKind& kind, unsigned& permissions) override {
+        kind = PathKind::None;
+        permissions = 0;
+        if (const int code = Step()) {
+            return code;
+        }
+        return m_real.Look(path, kind, permissions);
+    }
+
+    int SetPermissions(int handle, unsigned permissions) override {
+        if (const int code = Step()) {
+            return code;
+        }
+        return m_real.SetPermissions(handle, permissions);
+    }
+
+    int Rename(const std::string& from, const std::string& to) override {
+        if (const int code = Step()) {
+            return code;
+        }
+        m_calls.push_back("rename " + from + " " + to);
+        return m_real.Rename(from, to);
     }
 
   private:
@@ -199,6 +249,42 @@ class FaultyFileSystem : public FileSystem {
         const bool fails =
             failStep != 0 && (m_steps == failStep || (failStepsAfter && m_steps > failStep));
         return fails ? failStepCode : 0;
+    }
+
+    // The real layer, with its lock and its look at an opened file open to faults.
+    class RealFiles : public PosixFileSystem {
+      public:
+        explicit RealFiles(FaultyFileSystem& owner) : m_owner(owner) {}
+        std::string opening;  // the path of the open under way
+
+      protected:
+        int LookAtOpenFile(int fd, bool& regular, std::int64_t& size) override {
+            if (FailsNow(m_owner.failLookPath)) {
+                return m_owner.failLookErrno;
+            }
+            return PosixFileSystem::LookAtOpenFile(fd, regular, size);
+        }
+        int LockOpenFile(int fd, bool shared) override {
+            if (FailsNow(m_owner.refuseLockPath)) {
+                return m_owner.refuseLockErrno;
+            }
+            return PosixFileSystem::LockOpenFile(fd, shared);
+        }
+
+      private:
+        // True, once, for the open of `path`; clears `path`.
+        bool FailsNow(std::string& path) {
+            if (path.empty() || path != opening) {
+                return false;
+            }
+            path.clear();
+            return true;
+        }
+        FaultyFileSystem& m_owner;
+    };
+
+    void Log(const char* call, int handle) {
+        m_calls.push_back(call + (" " + m_open.at(handle).path));
     }
 
     struct OpenFile {
@@ -238,11 +324,12 @@ class FaultyFileSystem : public FileSystem {
         return 0;
     }
 
-    PosixFileSystem m_real;
+    RealFiles m_real{*this};
     std::map<int, OpenFile> m_open;
     int m_writeCalls = 0;
     int m_openCalls = 0;
     int m_steps = 0;
     std::vector<std::string> m_syncedFiles;
     std::vector<std::string> m_syncedFolders;
+    std::vector<std::string> m_calls;
 };

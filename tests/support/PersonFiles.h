@@ -14,10 +14,10 @@
 
 // One person's four fields, or the four files' bytes, in kPersonFiles order: surname, given
 // name, phone, mail.
-using PersonFields = std::array<std::string, 4>;
-using PersonFileBytes = std::array<std::string, 4>;
+using PersonFields = TPersonFields;
+using PersonFileBytes = std::array<std::string, kPersonFileCount>;
 // What the four files hold; nullopt where there is no regular file (missing, a pipe, a device).
-using PersonFileState = std::array<std::optional<std::string>, 4>;
+using PersonFileState = std::array<std::optional<std::string>, kPersonFileCount>;
 
 // The bytes of four files that hold `persons` in step, each line ended by CR LF.
 inline PersonFileBytes BytesOf(const std::vector<PersonFields>& persons) {
@@ -58,8 +58,7 @@ inline std::vector<PersonFields> LoadPersons(FileSystem& fileSystem = FileSystem
     table.LoadDatabase();
     std::vector<PersonFields> persons;
     for (std::size_t k = 1; k <= table.PersonCount(); ++k) {
-        const TPersonRecord& p = table.Slot(k);
-        persons.push_back({p.Nume.Str(), p.Prenume.Str(), p.Numar.Str(), p.Mail.Str()});
+        persons.push_back(FieldsOf(table.Slot(k)));
     }
     return persons;
 }

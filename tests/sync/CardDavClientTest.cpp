@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -46,8 +43,9 @@ std::string ErrorKindOf(const std::function<void()>& call, std::string* message 
     try {
         call();
     } catch (const ECardDavError& error) {
-        if (message)
+        if (message) {
             *message = error.what();
+        }
         return KindName(error.kind());
     }
     return "none";
@@ -94,7 +92,11 @@ class RealServerTest : public testing::TestWithParam<DavServer::Kind> {
 };
 
 TEST_P(RealServerTest, DiscoversTheBookFromTheRootTheCollectionAndSeveralBooks) {
-    for (const QUrl& start : {m_server->BaseUrl(), Collection()}) {
+    const QUrl principal = m_server->BaseUrl().resolved(
+        QUrl(GetParam() == DavServer::Kind::Radicale ? "/u/" : "/user/"));
+    // Both servers redirect /.well-known/carddav to their root with a relative Location.
+    const QUrl wellKnown = m_server->BaseUrl().resolved(QUrl("/.well-known/carddav"));
+    for (const QUrl& start : {m_server->BaseUrl(), wellKnown, principal, Collection()}) {
         const std::vector<AddressBookInfo> books = Client(start).Discover();
         ASSERT_EQ(books.size(), 1u) << start.toString().toStdString();
         EXPECT_EQ(books[0].url, Collection()) << start.toString().toStdString();
@@ -213,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(Servers, RealServerTest,
                              return std::string(DavServer::NameOf(info.param));
                          });
 
-TEST(RadicaleLoginTest, AWrongOrMissingPasswordIsARefusedLogin) {
+// A wrong password, no login, an unknown user (401 each) and another user's book (403).
+TEST(RadicaleLoginTest, AWrongOrMissingLoginIsRefused) {
     std::unique_ptr<DavServer> server = DavServer::StartRadicale("ana", "parola-buna");
     if (!server) {
         GTEST_SKIP() << "radicale is not installed";
@@ -223,8 +226,10 @@ TEST(RadicaleLoginTest, AWrongOrMissingPasswordIsARefusedLogin) {
         QString user;
         QString password;
     };
+    server->AddUser("ion", "parola-lui");
     for (const Case& c : {Case{"wrong_password", "ana", "parola-rea"}, Case{"no_user", "", ""},
-                          Case{"another_user", "ion", "parola-buna"}}) {
+                          Case{"unknown_user", "dan", "parola-buna"},
+                          Case{"another_users_book", "ion", "parola-lui"}}) {
         CardDavClient client({server->CollectionUrl(), c.user, c.password, {}});
         std::string message;
         EXPECT_EQ(ErrorKindOf([&] { client.List(server->CollectionUrl(), {}); }, &message),
@@ -528,6 +533,31 @@ TEST(HostileServerTest, RequestsCarryTheirHeadersAndALoginOnlyWithAUser) {
     }
 }
 
+// A server that changes a card as it stores it may answer the PUT without an ETag: the card's
+// own is then read back, so that the next listing does not take the card as changed.
+TEST(HostileServerTest, APutAnsweredWithoutAnEtagReadsTheCardsEtagBack) {
+    FakeDavServer server([](const FakeRequest& request) {
+        if (request.verb == "PUT") {
+            return FakeAnswer::Status(201);
+        }
+        return FakeAnswer::Xml(
+            "<d:multistatus xmlns:d=\"DAV:\"><d:response><d:href>/book/n%201.vcf</d:href>"
+            "<d:propstat><d:prop><d:getetag>\"stored\"</d:getetag></d:prop><d:status>HTTP/1.1 "
+            "200 OK</d:status></d:propstat></d:response></d:multistatus>");
+    });
+    CardDavClient client({server.Url("/book"), {}, {}, {}}, kSmallLimits);
+    const std::optional<CardRef> made =
+        client.PutNew(server.Url("/book"), "n 1.vcf", "BEGIN:VCARD");
+    ASSERT_TRUE(made.has_value());
+    EXPECT_EQ(made->href, "/book/n%201.vcf");
+    EXPECT_EQ(made->etag, "\"stored\"");
+    ASSERT_EQ(server.Requests().size(), 2u);
+    EXPECT_EQ(server.Requests()[0].path, "/book/n%201.vcf");
+    EXPECT_EQ(server.Requests()[1].verb, "PROPFIND");
+    EXPECT_EQ(server.Requests()[1].path, "/book/n%201.vcf");
+    EXPECT_EQ(server.Requests()[1].Header("depth"), "0");
+}
+
 // Discovery from a server whose root has nothing: /.well-known/carddav redirects (relative
 // Location) to a principal, whose home holds a book, a calendar and a plain folder.
 TEST(HostileServerTest, DiscoveryFollowsTheWellKnownRedirectToThePrincipalsHome) {
@@ -577,6 +607,45 @@ TEST(HostileServerTest, DiscoveryFollowsTheWellKnownRedirectToThePrincipalsHome)
     EXPECT_EQ(books[0].displayName, "Agendă");
     EXPECT_EQ(books[1].url, server.Url("/dav/home/ana/noname/"));
     EXPECT_EQ(books[1].displayName, "");
+}
+
+// A server may cut a sync-collection report short (a 507 for the collection itself) and give
+// the rest from the token it sent: the rounds add up to one listing, in full or as a delta.
+TEST(HostileServerTest, ASyncReportCutShortIsReadToItsEnd) {
+    const auto card = [](const QByteArray& name, const QByteArray& etag) {
+        return "<d:response><d:href>/book/" + name + "</d:href><d:propstat><d:prop><d:getetag>" +
+               etag +
+               "</d:getetag></d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat>"
+               "</d:response>";
+    };
+    const auto gone = [](const QByteArray& href) {
+        return "<d:response><d:href>" + href + "</d:href><d:status>HTTP/1.1 " +
+               (href.endsWith('/') ? "507 Insufficient Storage" : "404 Not Found") +
+               "</d:status></d:response>";
+    };
+    FakeDavServer server([&](const FakeRequest& request) {
+        const QByteArray open = "<d:multistatus xmlns:d=\"DAV:\">";
+        if (request.body.contains("<D:sync-token>t1</D:sync-token>")) {
+            return FakeAnswer::Xml(open + gone("/book/a.vcf") + card("b.vcf", "b2") +
+                                   card("c.vcf", "c1") + "<d:sync-token>t2</d:sync-token>" +
+                                   "</d:multistatus>");
+        }
+        return FakeAnswer::Xml(open + card("a.vcf", "a1") + card("b.vcf", "b1") + gone("/book/") +
+                               "<d:sync-token>t1</d:sync-token></d:multistatus>");
+    });
+    CardDavClient client({server.Url("/book/"), {}, {}, {}}, kSmallLimits);
+
+    const CardListing full = client.List(server.Url("/book/"), {});
+    EXPECT_TRUE(full.full);
+    EXPECT_EQ(ByName(full.cards), (std::map<QString, QString>{{"b.vcf", "b2"}, {"c.vcf", "c1"}}));
+    EXPECT_TRUE(full.removed.empty());
+    EXPECT_EQ(full.syncToken, "t2");
+
+    const CardListing delta = client.List(server.Url("/book/"), "t0");
+    EXPECT_FALSE(delta.full);
+    EXPECT_EQ(ByName(delta.cards), (std::map<QString, QString>{{"b.vcf", "b2"}, {"c.vcf", "c1"}}));
+    EXPECT_EQ(NamesOf(delta.removed), std::vector<QString>{"a.vcf"});
+    EXPECT_EQ(delta.syncToken, "t2");
 }
 
 // A multiget answer in its own order, with a removed card as a 404 and a card that was not

@@ -282,6 +282,14 @@ QByteArray DavServer::GetCard(const QString& name) {
     return answer.status == 200 ? answer.body : QByteArray();
 }
 
+void DavServer::AddUser(const QString& user, const QString& password) {
+    QFile file(m_scratch.filePath("users"));
+    if (m_kind != Kind::Radicale || !file.open(QIODevice::Append) ||
+        file.write((user + u':' + password + u'\n').toUtf8()) < 0) {
+        throw std::runtime_error("cannot add a user to " + std::string(Name()));
+    }
+}
+
 QUrl DavServer::MakeAddressBook(const QString& name, const QString& displayName) {
     const QString path = m_kind == Kind::Radicale ? QStringLiteral("/%1/%2/").arg(m_user, name)
                                                   : QStringLiteral("/user/contacts/%1/").arg(name);

@@ -65,6 +65,8 @@ class DavServer {
     void DeleteCard(const QString& name);
     // The card's body as stored, empty when there is none.
     QByteArray GetCard(const QString& name);
+    // Another login Radicale takes from now on (its htpasswd file is read at every login).
+    void AddUser(const QString& user, const QString& password);
     // Another address book beside the first, by MKCOL with resourcetype addressbook.
     QUrl MakeAddressBook(const QString& name, const QString& displayName);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -12,32 +13,33 @@ namespace {
 // One line per response with the fields that are set, then the report's token.
 std::string Describe(const Multistatus& answer) {
     std::string text;
+    const auto add = [&text](const char* name, const std::optional<QString>& value) {
+        if (value) {
+            text += ' ' + std::string(name) + '=' + value->toStdString();
+        }
+    };
     for (const DavResponse& r : answer.responses) {
         text += r.href.toStdString();
-        if (r.status)
-            text += " status=" + std::to_string(r.status);
-        if (r.etag)
-            text += " etag=" + r.etag->toStdString();
+        add("status", r.status ? std::optional(QString::number(r.status)) : std::nullopt);
+        add("etag", r.etag);
         if (r.hasResourceType) {
-            text += " type=";
-            text += r.isCollection ? "collection" : "";
-            text += r.isAddressBook ? "+addressbook" : "";
+            add("type", QString(r.isCollection ? "collection" : "") +
+                            (r.isAddressBook ? "+addressbook" : ""));
         }
-        if (r.displayName)
-            text += " name=" + r.displayName->toStdString();
-        if (r.currentUserPrincipal)
-            text += " principal=" + r.currentUserPrincipal->toStdString();
+        add("name", r.displayName);
+        add("principal", r.currentUserPrincipal);
         if (!r.addressBookHomeSet.isEmpty()) {
-            text += " homes=" + r.addressBookHomeSet.join(u',').toStdString();
+            add("homes", r.addressBookHomeSet.join(u','));
         }
-        if (r.syncToken)
-            text += " token=" + r.syncToken->toStdString();
-        if (r.addressData)
-            text += " card=[" + r.addressData->toStdString() + "]";
-        text += "\n";
+        add("token", r.syncToken);
+        if (r.addressData) {
+            add("card", '[' + QString::fromUtf8(*r.addressData) + ']');
+        }
+        text += '\n';
     }
-    if (!answer.syncToken.isEmpty())
+    if (!answer.syncToken.isEmpty()) {
         text += "report token=" + answer.syncToken.toStdString();
+    }
     return text;
 }
 

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@
 #include "sync/CardDavClient.h"
 #include "sync/CardFields.h"
 #include "sync/SyncLock.h"
+#include "sync/SyncRun.h"
 #include "sync/SyncState.h"
+#include "tests/support/FaultyFileSystem.h"
 #include "tests/support/PersonFiles.h"
 #include "tests/support/TempFolder.h"
 #include "tests/sync/CountingProxy.h"
@@ -408,6 +411,39 @@ TEST_P(SyncEndToEnd, AFailedServerOrASecondSyncChangesNothingHere) {
     ExpectBothHold({kAna, kBob});
 }
 
+// The person files fail in the middle of the run's one change: the files and the state are as
+// they were, and the next run brings what the failed one could not.
+TEST_P(SyncEndToEnd, AFailedWriteHereLeavesTheFilesAndTheStateAsTheyWere) {
+    WritePersons(m_folder, {kAna});
+    ASSERT_EQ(Sync(FirstRun(m_server->CollectionUrl())).code, 0);
+    PutOnServer(QStringLiteral("cid.vcf"), kCid);
+    PutOnServer(QStringLiteral("dan.vcf"), kDan);
+    const PersonFileState files = ReadPersonFiles(m_folder);
+    const std::string state = StateBytes();
+
+    for (const int failing : {1, 2, 5}) {
+        SCOPED_TRACE(failing);
+        FaultyFileSystem faulty;
+        faulty.failWriteNumber = failing;
+        CardDavAccount login = Login();
+        login.url = QUrl(ThroughProxy(m_server->CollectionUrl()));
+        CardDavClient client(login);
+        std::ostringstream out;
+        std::ostringstream err;
+        const SyncEnd end = RunSync({client, login.url, out, err, faulty, {}}, {});
+        EXPECT_EQ(end, SyncEnd::Store);
+        EXPECT_EQ(err.str().rfind("Sincronizare esuata: ", 0), 0u) << err.str();
+        EXPECT_EQ(ReadPersonFiles(m_folder), files);
+        EXPECT_EQ(StateBytes(), state);
+    }
+    const SyncProcess after = Sync();
+    ASSERT_EQ(after.code, 0) << after.err;
+    EXPECT_EQ(Summary(after),
+              "Sincronizare reusita: 2 aduse, 0 trimise, 0 schimbate, 0 sterse "
+              "aici, 0 sterse pe server.");
+    ExpectBothHold({kAna, kCid, kDan});
+}
+
 TEST_P(SyncEndToEnd, ADryRunTellsThePlanAndChangesNothing) {
     WritePersons(m_folder, {kAna});
     PutOnServer(QStringLiteral("cid.vcf"), kCid);
@@ -425,6 +461,34 @@ TEST_P(SyncEndToEnd, ADryRunTellsThePlanAndChangesNothing) {
     EXPECT_EQ(ServerPersons(), Persons{kCid});
     EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "config/quillo/sync.conf"));
     EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / kSyncStateFile));
+}
+
+TEST_P(SyncEndToEnd, SeveralAddressBooksAreListedForTheUserToPick) {
+    WritePersons(m_folder, {kAna});
+    const QUrl work = m_server->MakeAddressBook(QStringLiteral("work"), QStringLiteral("Serviciu"));
+    const SyncProcess several = Sync(FirstRun(m_server->BaseUrl()));
+    EXPECT_EQ(several.code, 2) << several.err;
+    EXPECT_NE(several.err.find(ThroughProxy(work).toStdString() + "  Serviciu"), std::string::npos)
+        << several.err;
+    EXPECT_NE(several.err.find(ThroughProxy(m_server->CollectionUrl()).toStdString()),
+              std::string::npos)
+        << several.err;
+    EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "config/quillo/sync.conf"));
+
+    ASSERT_EQ(Sync(FirstRun(m_server->CollectionUrl())).code, 0);
+    EXPECT_EQ(ServerPersons(), Persons{kAna});
+
+    // The state of the first book says nothing of the second: it is met as at a first run, where
+    // nothing is deleted on either side.
+    WritePersons(m_folder, {kAna, kBob});
+    const SyncProcess moved = Sync(FirstRun(work));
+    ASSERT_EQ(moved.code, 0) << moved.err;
+    EXPECT_NE(moved.err.find("este a altei agende"), std::string::npos) << moved.err;
+    EXPECT_EQ(Summary(moved),
+              "Sincronizare reusita: 0 aduse, 2 trimise, 0 schimbate, 0 sterse "
+              "aici, 0 sterse pe server.");
+    EXPECT_EQ(ServerPersons(), Persons{kAna});
+    EXPECT_EQ(LoadPersons(), (Persons{kAna, kBob}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, SyncEndToEnd,

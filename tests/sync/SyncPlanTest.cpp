@@ -17,6 +17,10 @@ const TPersonFields kBob{"Ionescu", "Bob", "", ""};
 const TPersonFields kBobEdited{"Ionescu", "Bogdan", "", ""};
 const TPersonFields kCid{"Radu", "Cid", "0744", ""};
 const TPersonFields kDan{"Dan", "", "", "dan@x.ro"};
+// A byte the code page leaves undefined, which a card cannot carry: the server gives the person
+// back without it.
+const TPersonFields kOddByte{"Pop\x81", "Ana", "", ""};
+const TPersonFields kOddByteAsCard{"Pop", "Ana", "", ""};
 
 SyncEntry Entry(const char* href, const char* etag, const TPersonFields& fields) {
     return {QString::fromLatin1(href), QString::fromLatin1(etag), true, fields};
@@ -107,6 +111,17 @@ std::vector<PlanCase> PlanCases() {
          {1},
          {},
          {"/b/x.vcf 1 Pop", "u1.vcf e Ionescu", "/b/y.vcf 1 Pop", "/b/z.vcf 1 Pop"}},
+        {"a_card_pairs_with_a_person_as_the_server_gives_the_person_back",
+         {kOddByte},
+         std::nullopt,
+         {Card("/b/x.vcf", "1", kOddByteAsCard)},
+         false,
+         {},
+         {},
+         {},
+         {},
+         {},
+         {"/b/x.vcf 1 Pop\x81"}},
         {"a_state_entry_pairs_with_the_kth_equal_person",
          {kAna, kAna},
          std::vector<SyncEntry>{Entry("/b/x.vcf", "1", kAna)},

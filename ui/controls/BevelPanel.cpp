@@ -1,7 +1,9 @@
 #include "ui/controls/BevelPanel.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QPalette>
+#include <QShowEvent>
 #include <algorithm>
 
 #include "ui/controls/Bevel.h"
@@ -24,6 +26,15 @@ QRect DrawBevel(QPainter& painter, const QRect& rect, TBevelCut cut, int width,
 }  // namespace
 
 TBevelPanel::TBevelPanel(QWidget* parent) : QWidget(parent) {}
+
+void TBevelPanel::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Qt tells a screen reader that the panel shows; an alert is also announced as one.
+    if (m_alert && !event->spontaneous()) {
+        QAccessibleEvent alert(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
+}
 
 void TBevelPanel::SetBevelOuter(TBevelCut cut) {
     m_bevelOuter = cut;

@@ -38,8 +38,14 @@ class TBevelPanel : public QWidget {
     // caller that counts child places from inside the edge adds this to them.
     QPoint ClientOrigin() const;
 
+    // A panel that asks before something that cannot be undone: a screen reader announces it as
+    // an alert when it is shown. It looks the same.
+    void SetAlert(bool on) { m_alert = on; }
+    bool Alert() const { return m_alert; }
+
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     TBevelCut m_bevelOuter = TBevelCut::Raised;
@@ -47,4 +53,5 @@ class TBevelPanel : public QWidget {
     int m_bevelWidth = 1;
     int m_borderWidth = 0;
     bool m_sunkenEdge = false;
+    bool m_alert = false;
 };

@@ -1,5 +1,6 @@
 #include "ui/controls/StatusBar.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
@@ -25,6 +26,10 @@ void TStatusBar::SetPanelText(int panel, const QString& text) {
     }
     m_texts[panel] = text;
     update(PanelRect(panel));
+    // A screen reader reads each panel as a part of the bar named by its text.
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    changed.setChild(panel);
+    QAccessible::updateAccessibility(&changed);
 }
 
 QRect TStatusBar::PanelRect(int panel) const {

@@ -1,7 +1,7 @@
 #pragma once
 // A status bar of text panels with lowered bevels, each of a fixed width but the last, which
 // reaches the right edge, and a size grip at its right end. The owner places it; it does not
-// align itself.
+// align itself. A screen reader is told when a panel's text changes.
 
 #include <QStringList>
 #include <QVector>

@@ -1,170 +1,27 @@
-// How the main window makes itself from the rows of Form1Layout.h: one maker for each kind of
-// control, the menu, the timers, the stacking, the focus chain and the wiring of every event
-// source to its handler.
+#include "ui/Form1Builder.h"
+
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
-#include <limits>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "ui/Artwork.h"
-#include "ui/CodePageValidator.h"
+#include "ui/ControlMaker.h"
 #include "ui/Form1Layout.h"
-#include "ui/ReadmeText.h"
-#include "ui/Unit1.h"
 #include "ui/controls/Bevel.h"
 #include "ui/controls/BevelPanel.h"
-#include "ui/controls/MediaPlayerControl.h"
-#include "ui/controls/MonthCalendar.h"
 #include "ui/controls/SimpleComboBox.h"
-#include "ui/controls/StatusBar.h"
 
 namespace {
-
-// The status bar's first two panels: the free one and the clock.
-const QVector<int> kStatusPanelWidths = {500, 110};
-
-QColor ColorOf(const TColorRef& color) {
-    if (const auto* rgb = std::get_if<QRgb>(&color)) {
-        return QColor(*rgb);
-    }
-    return QApplication::palette().color(std::get<QPalette::ColorRole>(color));
-}
-
-bool IsSet(const TColorRef& color) {
-    return !std::holds_alternative<std::monostate>(color);
-}
-
-// The text colour of a control and its children, for every role text is drawn in.
-void SetTextColor(QWidget* control, const QColor& color) {
-    QPalette palette = control->palette();
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        palette.setColor(role, color);
-    }
-    control->setPalette(palette);
-}
-
-// What a screen reader announces for a control a user can reach; none for the labels, the
-// pictures and the frames, which only show.
-QString AccessibleNameOf(const TControlRow& row) {
-    if (row.accessibleName != nullptr) {
-        return row.accessibleName;
-    }
-    if (row.hint != nullptr) {
-        return row.hint;
-    }
-    return QString(row.text).remove('&');
-}
-
-template <typename T>
-T* Make(QWidget* parent) {
-    return new T(parent);
-}
-
-QWidget* MakeLabel(const TControlRow& row, QWidget* parent) {
-    auto* label = Make<QLabel>(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(row.wordWrap);
-    if (row.picture) {
-        label->setPixmap(Artwork::Picture(*row.picture));
-    } else {
-        label->setText(row.text);
-    }
-    return label;
-}
-
-QWidget* MakeToolButton(const TControlRow& row, QWidget* parent) {
-    auto* button = Make<QToolButton>(parent);
-    const QPixmap image = Artwork::Picture(row.picture.value());
-    button->setIcon(image);
-    button->setIconSize(image.size());
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
-QWidget* MakeEdit(const TControlRow& row, QWidget* parent) {
-    auto* edit = Make<QLineEdit>(parent);
-    edit->setMaxLength(std::numeric_limits<int>::max());
-    edit->setValidator(new TCodePageValidator(edit));
-    edit->setReadOnly(row.kind == TControlKind::ReadOnlyEdit);
-    return edit;
-}
-
-QWidget* MakeButton(const TControlRow& row, QWidget* parent) {
-    auto* button = Make<QPushButton>(parent);
-    button->setText(row.text);
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
-
-QWidget* MakePanel(const TControlRow& row, QWidget* parent) {
-    auto* panel = Make<TBevelPanel>(parent);
-    panel->SetBevelOuter(TBevelCut::Raised);
-    panel->SetBevelInner(row.look.inner);
-    panel->SetBevelWidth(row.look.bevelWidth);
-    panel->SetBorderWidth(row.look.borderWidth);
-    panel->SetSunkenEdge(row.look.sunkenEdge);
-    panel->SetColor(ColorOf(row.background));
-    return panel;
-}
-
-QWidget* MakeGroupBox(const TControlRow& row, QWidget* parent) {
-    auto* box = Make<QGroupBox>(parent);
-    box->setTitle(row.text);
-    return box;
-}
-
-QWidget* MakeComboBox(const TControlRow& row, QWidget* parent) {
-    auto* combo = Make<TSimpleComboBox>(parent);
-    combo->SetColor(ColorOf(row.background));
-    combo->lineEdit()->setValidator(new TCodePageValidator(combo->lineEdit()));
-    // Its text field and its list take the focus in its place, so they answer to its name.
-    combo->lineEdit()->setAccessibleName(AccessibleNameOf(row));
-    combo->listWidget()->setAccessibleName(AccessibleNameOf(row));
-    return combo;
-}
-
-QWidget* MakeMemo(const TControlRow& row, QWidget* parent) {
-    auto* memo = Make<QPlainTextEdit>(parent);
-    memo->setReadOnly(true);
-    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    QPalette palette = memo->palette();
-    palette.setColor(QPalette::Base, ColorOf(row.background));
-    palette.setColor(QPalette::Text, ColorOf(row.textColor));
-    memo->setPalette(palette);
-    memo->setPlainText(ReadmeLines().join('\n'));
-    return memo;
-}
-
-QWidget* MakeCalendar(const TControlRow& row, QWidget* parent, QDate today) {
-    auto* calendar = new TMonthCalendar(today, parent);
-    calendar->setFocusPolicy(Qt::StrongFocus);
-    calendar->SetColor(ColorOf(row.background));
-    return calendar;
-}
-
-QWidget* MakeBevel(QWidget* parent) {
-    auto* bevel = Make<TBevel>(parent);
-    bevel->SetShape(TBevelShape::Box);
-    bevel->SetStyle(TBevelStyle::Lowered);
-    return bevel;
-}
 
 // Controls painted on their parent's surface, which lie beneath every windowed sibling.
 bool IsPaintedOnParent(const QObject* child) {
@@ -221,47 +78,40 @@ QFont FontOf(const TControlRow& row) {
     return DesignFont(row.font.face, row.font.pixelSize, row.font.style);
 }
 
+// Controls drawn on their parent's own surface (labels, pictures, bevels, tool buttons) lie
+// beneath every control that is a window of its own (panels, boxes, buttons, lists), whatever
+// the order they were made in; among themselves, both kinds keep the order they were made in.
+// Lowering the painted ones, last first, does both.
+void ArrangeStacking(QWidget* parent) {
+    const QObjectList children = parent->children();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        if (IsPaintedOnParent(*it)) {
+            static_cast<QWidget*>(*it)->lower();
+        }
+    }
+}
+
 }  // namespace
 
-QWidget* TForm1::CreateControl(const TControlRow& row, QWidget* parent) {
-    using enum TControlKind;
-    switch (row.kind) {
-        case Bevel:
-            return MakeBevel(parent);
-        case Picture:
-        case Label:
-            return MakeLabel(row, parent);
-        case ToolButton:
-            return MakeToolButton(row, parent);
-        case StatusBar: {
-            auto* bar = new TStatusBar(parent, kStatusPanelWidths);
-            bar->SetPanelText(kStatusPanelWidths.size(), row.text);
-            return bar;
-        }
-        case Panel:
-            return MakePanel(row, parent);
-        case GroupBox:
-            return MakeGroupBox(row, parent);
-        case Edit:
-        case ReadOnlyEdit:
-            return MakeEdit(row, parent);
-        case Button:
-            return MakeButton(row, parent);
-        case ComboBox:
-            return MakeComboBox(row, parent);
-        case Memo:
-            return MakeMemo(row, parent);
-        case Calendar:
-            return MakeCalendar(row, parent, m_services.Clock().date());
-        case MediaPlayer:
-            return new TMediaPlayerControl(parent, std::move(m_services.Audio));
-    }
-    return nullptr;
+TForm1Builder::TForm1Builder(QMainWindow& window, QWidget& client, TForm1Wiring wiring,
+                             std::function<void(QWidget* panel)> panelBuilt,
+                             std::function<QDate()> today, std::unique_ptr<AudioDevice> audio)
+    : m_window(window),
+      m_client(client),
+      m_wiring(std::move(wiring)),
+      m_panelBuilt(std::move(panelBuilt)),
+      m_today(std::move(today)),
+      m_audio(std::move(audio)) {}
+
+TForm1Builder::~TForm1Builder() = default;
+
+QWidget* TForm1Builder::CreateControl(const TControlRow& row, QWidget* parent) {
+    return MakeControl(row, parent, m_today, m_audio);
 }
 
 // Everything a row says of its control but its kind: its name, place, font, colours, tooltip,
 // what a screen reader calls it, whether it shows, where the window keeps it and its handler.
-void TForm1::SetUpControl(const TControlRow& row, QWidget* control, QWidget* parent) {
+void TForm1Builder::SetUpControl(const TControlRow& row, QWidget* control, QWidget* parent) {
     control->setObjectName(row.name);
     QPoint origin;
     if (const auto* panel = qobject_cast<const TBevelPanel*>(parent)) {
@@ -283,21 +133,27 @@ void TForm1::SetUpControl(const TControlRow& row, QWidget* control, QWidget* par
     if (row.hint != nullptr) {
         control->setToolTip(row.hint);
     }
-    if (IsReachable(row.kind)) {
+    if (IsReachable(row.kind) || row.accessibleName != nullptr) {
         control->setAccessibleName(AccessibleNameOf(row));
+    }
+    if (row.accessibleDescription != nullptr) {
+        control->setAccessibleDescription(row.accessibleDescription);
+    }
+    if (auto* panel = qobject_cast<TBevelPanel*>(control)) {
+        panel->SetAlert(row.alert);
     }
     if (!row.visible) {
         control->hide();
     }
-    row.bind(*this, control);
+    m_wiring.keep(row.bind, control);
     if (row.handler.handler != nullptr) {
         Wire(control, row.handler);
     }
 }
 
 // The controls shown at load, and the frames of the panels hidden at load.
-void TForm1::CreateControls() {
-    std::map<std::string, QWidget*, std::less<>> built = {{"Form1", m_client}};
+void TForm1Builder::CreateControls() {
+    std::map<std::string, QWidget*, std::less<>> built = {{"Form1", &m_client}};
     for (const TControlRow& row : Form1Controls()) {
         if (IsBuiltLater(row)) {
             continue;
@@ -312,7 +168,7 @@ void TForm1::CreateControls() {
             control->installEventFilter(this);
         }
     }
-    ArrangeStacking(m_client);
+    ArrangeStacking(&m_client);
     ArrangeTabOrder();
 }
 
@@ -320,7 +176,7 @@ void TForm1::CreateControls() {
 // lays out its text in its font as it is made) and memory to hold, and the panel's faces and
 // sizes are used by nothing shown at start-up; so they are made when the panel is first shown
 // or a command first reaches into it.
-void TForm1::BuildPanel(QWidget* panel) {
+void TForm1Builder::BuildPanel(QWidget* panel) {
     const auto waiting = m_unbuiltPanels.constFind(panel);
     if (waiting == m_unbuiltPanels.constEnd()) {
         return;
@@ -352,9 +208,7 @@ void TForm1::BuildPanel(QWidget* panel) {
         ArrangeStacking(holder);
     }
     ArrangeTabOrder();
-    if (panel == GroupBox1) {
-        FitSearchPrompt();
-    }
+    m_panelBuilt(panel);
     // Made while the panel is being shown, its controls are not shown with it by Qt.
     if (panel->isVisible()) {
         for (QWidget* control : shownWithPanel) {
@@ -363,13 +217,13 @@ void TForm1::BuildPanel(QWidget* panel) {
     }
 }
 
-void TForm1::CreateMenu() {
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName("MainMenu1");
-    MainMenu1->setFont(QApplication::font("QMenuBar"));
-    setMenuBar(MainMenu1);
+QMenuBar* TForm1Builder::CreateMenu() {
+    auto* bar = new QMenuBar(&m_window);
+    bar->setObjectName("MainMenu1");
+    bar->setFont(QApplication::font("QMenuBar"));
+    m_window.setMenuBar(bar);
 
-    std::map<std::string, QWidget*, std::less<>> menus = {{"MainMenu1", MainMenu1}};
+    std::map<std::string, QWidget*, std::less<>> menus = {{"MainMenu1", bar}};
     for (const TMenuRow& row : Form1Menu()) {
         QWidget* parent = menus.at(row.parent);
         QObject* item = nullptr;
@@ -386,33 +240,21 @@ void TForm1::CreateMenu() {
             item = qobject_cast<QMenu*>(parent)->addAction(row.caption);
         }
         item->setObjectName(row.name);
-        row.bind(*this, item);
+        m_wiring.keep(row.bind, item);
     }
+    return bar;
 }
 
-void TForm1::CreateTimers() {
+void TForm1Builder::CreateTimers() {
     for (const TTimerRow& row : Form1Timers()) {
-        auto* timer = new QTimer(this);
+        auto* timer = new QTimer(&m_window);
         timer->setObjectName(row.name);
         timer->setTimerType(Qt::PreciseTimer);
         timer->setInterval(row.interval);
-        row.bind(*this, timer);
+        m_wiring.keep(row.bind, timer);
     }
     for (const TTimerRow& row : Form1Timers()) {
-        findChild<QTimer*>(row.name)->start();
-    }
-}
-
-// Controls drawn on their parent's own surface (labels, pictures, bevels, tool buttons) lie
-// beneath every control that is a window of its own (panels, boxes, buttons, lists), whatever
-// the order they were made in; among themselves, both kinds keep the order they were made in.
-// Lowering the painted ones, last first, does both.
-void TForm1::ArrangeStacking(QWidget* parent) {
-    const QObjectList children = parent->children();
-    for (auto it = children.crbegin(); it != children.crend(); ++it) {
-        if (IsPaintedOnParent(*it)) {
-            static_cast<QWidget*>(*it)->lower();
-        }
+        m_window.findChild<QTimer*>(row.name)->start();
     }
 }
 
@@ -420,11 +262,11 @@ void TForm1::ArrangeStacking(QWidget* parent) {
 // the first of them follows the window itself in the chain, as when every control is made at
 // once: a Tab pressed where nothing has the focus, or a window activated without a focused
 // control, goes to the first control shown in tab order.
-void TForm1::ArrangeTabOrder() {
+void TForm1Builder::ArrangeTabOrder() {
     std::map<int, QWidget*> byTab;
     for (const TControlRow& row : Form1Controls()) {
         if (row.tab > 0) {
-            if (auto* control = findChild<QWidget*>(row.name)) {
+            if (auto* control = m_window.findChild<QWidget*>(row.name)) {
                 byTab.emplace(row.tab, control);
             }
         }
@@ -438,7 +280,7 @@ void TForm1::ArrangeTabOrder() {
     }
     PutFirstInFocusChain(chain);
     for (qsizetype k = 1; k < chain.size(); ++k) {
-        setTabOrder(chain[k - 1], chain[k]);
+        QWidget::setTabOrder(chain[k - 1], chain[k]);
     }
 }
 
@@ -446,17 +288,19 @@ void TForm1::ArrangeTabOrder() {
 // pair alone that meets across the window (the last control and the first); so the controls
 // ahead of the first one are moved behind it one by one, after the first one has been moved off
 // the end where it was there.
-void TForm1::PutFirstInFocusChain(const QList<QWidget*>& chain) {
-    const auto aheadOfAll = [this, &chain] {
-        for (QWidget* at = nextInFocusChain(); at != this; at = at->nextInFocusChain()) {
+void TForm1Builder::PutFirstInFocusChain(const QList<QWidget*>& chain) {
+    QWidget* window = &m_window;
+    const auto aheadOfAll = [window, &chain] {
+        for (QWidget* at = window->nextInFocusChain(); at != window; at = at->nextInFocusChain()) {
             if (chain.contains(at)) {
                 return at;
             }
         }
         return static_cast<QWidget*>(nullptr);
     };
-    const auto behindAll = [this, &chain] {
-        for (QWidget* at = previousInFocusChain(); at != this; at = at->previousInFocusChain()) {
+    const auto behindAll = [window, &chain] {
+        for (QWidget* at = window->previousInFocusChain(); at != window;
+             at = at->previousInFocusChain()) {
             if (chain.contains(at)) {
                 return at;
             }
@@ -465,7 +309,7 @@ void TForm1::PutFirstInFocusChain(const QList<QWidget*>& chain) {
     };
     QWidget* first = chain.front();
     if (behindAll() == first && aheadOfAll() != first) {
-        setTabOrder(aheadOfAll(), first);
+        QWidget::setTabOrder(aheadOfAll(), first);
     }
     QWidget* previous = first;
     for (qsizetype moved = 0; moved < chain.size(); ++moved) {
@@ -473,31 +317,41 @@ void TForm1::PutFirstInFocusChain(const QList<QWidget*>& chain) {
         if (ahead == first || ahead == nullptr) {
             return;
         }
-        setTabOrder(previous, ahead);
+        QWidget::setTabOrder(previous, ahead);
         previous = ahead;
     }
 }
 
-void TForm1::Wire(QObject* source, const THandlerRef& handler) {
-    auto run = [this, source, handler] { Dispatch(handler.handler, source, handler.name); };
+void TForm1Builder::Wire(QObject* source, const THandlerRef& handler) {
+    // The window is the connections' context, so that none outlives it.
+    auto run = [run = m_wiring.run, source, handler] { run(handler, source); };
+    QObject* window = &m_window;
     if (auto* item = qobject_cast<QAction*>(source)) {
-        connect(item, &QAction::triggered, this, run);
+        connect(item, &QAction::triggered, window, run);
     } else if (auto* button = qobject_cast<QAbstractButton*>(source)) {
-        connect(button, &QAbstractButton::clicked, this, run);
+        connect(button, &QAbstractButton::clicked, window, run);
     } else if (auto* timer = qobject_cast<QTimer*>(source)) {
-        connect(timer, &QTimer::timeout, this, run);
+        connect(timer, &QTimer::timeout, window, run);
     } else if (auto* combo = qobject_cast<TSimpleComboBox*>(source)) {
-        connect(combo, &TSimpleComboBox::Change, this, run);
+        connect(combo, &TSimpleComboBox::Change, window, run);
     }
 }
 
-void TForm1::WireMenuAndTimers() {
+void TForm1Builder::WireMenuAndTimers() {
     for (const TMenuRow& row : Form1Menu()) {
         if (row.handler.handler != nullptr) {
-            Wire(findChild<QAction*>(row.name), row.handler);
+            Wire(m_window.findChild<QAction*>(row.name), row.handler);
         }
     }
     for (const TTimerRow& row : Form1Timers()) {
-        Wire(findChild<QTimer*>(row.name), row.handler);
+        Wire(m_window.findChild<QTimer*>(row.name), row.handler);
     }
+}
+
+bool TForm1Builder::eventFilter(QObject* watched, QEvent* event) {
+    // A panel hidden at load is built when it is first shown.
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        BuildPanel(static_cast<QWidget*>(watched));
+    }
+    return QObject::eventFilter(watched, event);
 }
