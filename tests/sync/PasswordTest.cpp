@@ -207,6 +207,35 @@ TEST(PasswordTest, CommandGivesItsFirstLineAndFailsWithoutShowingItsOutput) {
     }
 }
 
+// Whether `pid` still runs: a zombie (ended, not yet reaped by its new parent) does not.
+bool Runs(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+TEST(PasswordTest, CommandOverItsTimeIsEndedWithWhatItStarted) {
+    QTemporaryDir folder;
+    const QString pidFile = folder.filePath(QStringLiteral("pid"));
+    PasswordSources sources;
+    sources.environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    sources.commandTimeoutMs = 300;
+    EXPECT_THROW(ObtainPassword(
+                     Account(("sleep 30 & echo $! >" + pidFile + "; wait").toStdString()), sources),
+                 EPasswordError);
+    QFile file(pidFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const pid_t started = file.readAll().trimmed().toInt();
+    ASSERT_GT(started, 0);
+    for (int i = 0; i < 100 && Runs(started); ++i) {
+        ::usleep(10'000);
+    }
+    EXPECT_FALSE(Runs(started)) << "the command's own child outlived it";
+}
+
 // A pseudo-terminal standing for the user's: the test types on its master side once the prompt
 // has turned echo off, and reads back what the prompt showed.
 class PseudoTerminal {
