@@ -449,6 +449,16 @@ TEST_F(SecretServiceTest, RealOneKeepsTheTypedPassword) {
     EXPECT_EQ(terminal->prompts.size(), 1u);
     ForgetPassword(Account(), sources);
     EXPECT_EQ(keychain->Read(Q(kKey)), std::nullopt);
+
+    // What QtKeychain loaded for it at run time (libsecret and what that needs) brings no window
+    // system: the companion that links it stays a program for ssh and timers.
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray loaded = maps.readAll();
+    EXPECT_TRUE(loaded.contains("libsecret-1")) << "the keychain was not reached through libsecret";
+    for (const char* library : {"libQt6Gui", "libQt6Widgets", "libgtk", "libX11", "libSDL2"}) {
+        EXPECT_FALSE(loaded.contains(library)) << library;
+    }
     daemon.kill();
     daemon.waitForFinished();
 }
