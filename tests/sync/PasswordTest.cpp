@@ -335,6 +335,36 @@ TEST(PasswordTest, SignalAtThePromptPutsEchoBackAndEndsTheProgram) {
     }
 }
 
+TEST(PasswordTest, StoppedAtThePromptEchoesThenHidesAgainWhenContinued) {
+    PseudoTerminal pty;
+    const tcflag_t before = pty.LocalFlags();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const auto typed = TtyPasswordTerminal(pty.Device()).AskHidden(QStringLiteral("Parola: "));
+        ::_exit(typed == std::optional<QString>(u"after fg"_qs) ? 0 : 1);
+    }
+    const auto waitEcho = [&](bool on) {
+        for (int i = 0; i < 500 && ((pty.LocalFlags() & ECHO) != 0) != on; ++i) {
+            ::usleep(10'000);
+        }
+        return ((pty.LocalFlags() & ECHO) != 0) == on;
+    };
+    ASSERT_TRUE(waitEcho(false)) << "the prompt never turned echo off";
+    ::kill(child, SIGTSTP);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+    EXPECT_TRUE(WIFSTOPPED(status)) << status;
+    EXPECT_EQ(pty.LocalFlags(), before) << "stopped with echo off";
+    ::kill(child, SIGCONT);
+    EXPECT_TRUE(waitEcho(false)) << "continued with echo on";
+    std::thread typist = pty.TypeWhenHidden("after fg\n");
+    typist.join();
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(pty.LocalFlags(), before);
+}
+
 TEST(PasswordTest, NoTerminalDeviceIsNoTerminal) {
     EXPECT_FALSE(TtyPasswordTerminal(QStringLiteral("/nonexistent/tty")).Available());
     EXPECT_FALSE(TtyPasswordTerminal(QStringLiteral("/dev/null")).Available());
