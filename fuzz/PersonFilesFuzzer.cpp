@@ -2,10 +2,10 @@
 // anywhere, unterminated last lines, companions shorter or longer than the surname file, now
 // and then a missing mail file) go through an add, a batch add, an erase or a set of edits
 // (replacements, removals and additions at once), with or without a file layer that fails at
-// one step or from one step on; then a clean load. The files' bytes
-// and the persons loaded are compared with a byte model of the rules: a command that reports
-// success has made exactly its change, one that fails leaves, after the next load, exactly the
-// files it found, and no journal is left behind either way.
+// one step or from one step on; then a clean load. The files' bytes and the persons loaded are
+// compared with a byte model of the rules (PersonFilesModel.h): a command that reports success
+// has made exactly its change, one that fails leaves, after the next load, exactly the files it
+// found, and no journal is left behind either way.
 //
 // Input layout, each part missing from a short input taken as zero:
 //   byte 0        the command (bits 0-1: add, batch add, erase, edits), bit 2: no mail file
@@ -24,16 +24,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "store/FileSystem.h"
+#include "fuzz/FuzzFileSystem.h"
+#include "fuzz/PersonFilesModel.h"
 #include "store/InOutError.h"
 #include "store/PersonEdits.h"
 #include "store/PersonTable.h"
@@ -41,14 +42,6 @@
 #include "store/RollbackJournal.h"
 
 namespace {
-
-constexpr char kCR = '\r';
-constexpr char kLF = '\n';
-constexpr char kCtrlZ = 0x1A;
-constexpr std::size_t kFiles = kPersonFileCount;
-
-using Files = std::array<std::optional<std::string>, kFiles>;
-using Fields = TPersonFields;
 
 std::string g_folder;
 int g_home = -1;  // the folder the fuzzer was started in
@@ -58,68 +51,6 @@ int g_work = -1;  // the fuzz folder, which holds database/
     std::fprintf(stderr, "person files fault: %s\n", what);
     std::abort();
 }
-
-// The real file calls, without waiting for the disk: what is checked here is which bytes the
-// files hold, not when they reach the disk. It can fail one step, or every step from one on.
-class FuzzFileSystem : public PosixFileSystem {
-  public:
-    int failStep = 0;
-    bool failFromThenOn = false;
-
-    int Open(const std::string& path, OpenMode mode, int& handle, std::int64_t& size) override {
-        return Step() ? kErrorIoDevice : PosixFileSystem::Open(path, mode, handle, size);
-    }
-    int Read(int handle, char* buffer, std::size_t capacity, std::size_t& got) override {
-        got = 0;
-        return Step() ? kErrorIoDevice : PosixFileSystem::Read(handle, buffer, capacity, got);
-    }
-    int Write(int handle, const char* data, std::size_t length) override {
-        return Step() ? kErrorDiskFull : PosixFileSystem::Write(handle, data, length);
-    }
-    int Size(int handle, std::int64_t& size) override {
-        return Step() ? kErrorIoDevice : PosixFileSystem::Size(handle, size);
-    }
-    int Seek(int handle, std::int64_t position) override {
-        return Step() ? kErrorIoDevice : PosixFileSystem::Seek(handle, position);
-    }
-    int Truncate(int handle, std::int64_t size) override {
-        return Step() ? kErrorIoDevice : PosixFileSystem::Truncate(handle, size);
-    }
-    int Sync(int) override { return Step() ? kErrorIoDevice : 0; }
-    int Close(int handle) override {
-        const bool fails = Step();
-        const int code = PosixFileSystem::Close(handle);
-        return fails ? kErrorIoDevice : code;
-    }
-    int SameFile(int handle, const std::string& path, bool& same) override {
-        return Step() ? kErrorIoDevice : PosixFileSystem::SameFile(handle, path, same);
-    }
-    int Exists(const std::string& path, bool& exists) override {
-        exists = false;
-        return Step() ? kErrorIoDevice : PosixFileSystem::Exists(path, exists);
-    }
-    int Remove(const std::string& path) override {
-        return Step() ? kErrorIoDevice : PosixFileSystem::Remove(path);
-    }
-    int SyncFolder(const std::string&) override { return Step() ? kErrorIoDevice : 0; }
-    int Look(const std::string& path, PathKind& kind, unsigned& permissions) override {
-        kind = PathKind::None;
-        return Step() ? kErrorIoDevice : PosixFileSystem::Look(path, kind, permissions);
-    }
-    int SetPermissions(int handle, unsigned permissions) override {
-        return Step() ? kErrorIoDevice : PosixFileSystem::SetPermissions(handle, permissions);
-    }
-    int Rename(const std::string& from, const std::string& to) override {
-        return Step() ? kErrorIoDevice : PosixFileSystem::Rename(from, to);
-    }
-
-  private:
-    bool Step() {
-        ++m_steps;
-        return failStep != 0 && (m_steps == failStep || (failFromThenOn && m_steps > failStep));
-    }
-    int m_steps = 0;
-};
 
 // Reads the input front to back; past its end every byte is 0.
 class InputReader {
@@ -142,238 +73,6 @@ class InputReader {
 // Mostly short files; now and then one of many lines, up to beyond MaxPersons.
 std::size_t LengthFor(std::uint8_t byte) {
     return byte < 240 ? byte : (byte - 239) * 100;
-}
-
-// ---------------------------------------------------------------------------------------------
-// The byte model
-
-std::size_t DataEnd(std::string_view content) {
-    return std::min(content.find(kCtrlZ), content.size());
-}
-
-// The lines a reader finds, each with where it starts; `ends` is where the data ends.
-struct Lines {
-    std::vector<std::size_t> starts;
-    std::vector<std::string> texts;
-    std::size_t ends = 0;
-};
-
-Lines LinesOf(std::string_view content) {
-    Lines lines;
-    lines.ends = DataEnd(content);
-    std::size_t pos = 0;
-    while (pos < lines.ends) {
-        lines.starts.push_back(pos);
-        const std::size_t start = pos;
-        while (pos < lines.ends && content[pos] != kCR) {
-            ++pos;
-        }
-        lines.texts.emplace_back(content.substr(start, pos - start));
-        if (pos < lines.ends) {
-            ++pos;
-            if (pos < lines.ends && content[pos] == kLF) {
-                ++pos;
-            }
-        }
-    }
-    return lines;
-}
-
-bool EndsInLineEnd(std::string_view data) {
-    return data.empty() || data.back() == kCR ||
-           (data.size() >= 2 && data.back() == kLF && data[data.size() - 2] == kCR);
-}
-
-// The file after the block of new lines goes on line `line`.
-std::string WithLinesAt(const std::string& content, std::size_t line, const std::string& block) {
-    const Lines lines = LinesOf(content);
-    if (lines.starts.size() > line) {
-        const std::size_t at = lines.starts[line];
-        return content.substr(0, at) + block + content.substr(at);
-    }
-    std::string result = content.substr(0, lines.ends);
-    if (!EndsInLineEnd(result)) {
-        result += "\r\n";
-    }
-    for (std::size_t n = lines.starts.size(); n < line; ++n) {
-        result += "\r\n";
-    }
-    return result + block;
-}
-
-bool HasControlCharacter(const std::vector<Fields>& persons) {
-    for (const Fields& fields : persons) {
-        for (const std::string& field : fields) {
-            for (const char c : field) {
-                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-                    return true;
-                }
-            }
-        }
-    }
-    return false;
-}
-
-// What the files hold after the command succeeds, and the code it fails with when it must.
-struct Expected {
-    Files after;
-    int code = 0;
-    bool full = false;
-    bool changed = false;  // edits whose lines no longer hold what they expect
-};
-
-// The field a load reads from line `line` of a file: its first FieldWidth characters, nothing
-// past the data's last line or in a missing file.
-std::string FieldAt(const std::optional<std::string>& content, std::size_t line) {
-    if (!content) {
-        return {};
-    }
-    const Lines lines = LinesOf(*content);
-    return line < lines.texts.size() ? lines.texts[line].substr(0, FieldWidth) : std::string();
-}
-
-// The file after its lines before `stored` are replaced or removed: each line as a piece of
-// text and line end, the lines a short file lacks as empty pieces that cost no bytes until a
-// field is stored on one of them (then every missing line before it becomes an empty line).
-std::string WithLinesEdited(const std::string& content, std::size_t stored,
-                            const std::map<std::size_t, const Fields*>& edits, std::size_t f) {
-    struct Piece {
-        std::string text;
-        std::string end;
-        bool missing = false;
-    };
-    const Lines lines = LinesOf(content);
-    std::vector<Piece> pieces;
-    for (std::size_t k = 0; k < stored; ++k) {
-        Piece piece;
-        if (k < lines.starts.size()) {
-            const std::size_t endAt =
-                k + 1 < lines.starts.size() ? lines.starts[k + 1] : lines.ends;
-            const std::size_t textEnd = lines.starts[k] + lines.texts[k].size();
-            piece = {lines.texts[k], content.substr(textEnd, endAt - textEnd), false};
-        } else {
-            piece.missing = true;
-        }
-        const auto edit = edits.find(k);
-        if (edit != edits.end()) {
-            if (edit->second == nullptr) {
-                continue;
-            }
-            piece.text = (*edit->second)[f];
-            if (piece.end.empty()) {
-                piece.end = "\r\n";
-            }
-        }
-        pieces.push_back(piece);
-    }
-    std::string result;
-    std::size_t emptyLines = 0;
-    for (const Piece& piece : pieces) {
-        if (piece.missing && piece.text.empty()) {
-            ++emptyLines;
-            continue;
-        }
-        if (piece.missing) {
-            if (!EndsInLineEnd(result)) {
-                result += "\r\n";
-            }
-            for (; emptyLines > 0; --emptyLines) {
-                result += "\r\n";
-            }
-        }
-        result += piece.text + piece.end;
-    }
-    return result +
-           content.substr(lines.starts.size() > stored ? lines.starts[stored] : lines.ends);
-}
-
-Expected ModelEdits(const Files& before, const TPersonEdits& edits) {
-    Expected expected{before};
-    std::vector<Fields> fields = edits.additions;
-    for (const TPersonReplacement& replacement : edits.replacements) {
-        fields.push_back(replacement.fields);
-    }
-    if (HasControlCharacter(fields)) {
-        expected.code = kErrorControlCharacter;
-        return expected;
-    }
-    if (edits.Empty()) {
-        return expected;
-    }
-    if (std::find(before.begin(), before.end(), std::nullopt) != before.end()) {
-        expected.code = kErrorFileNotFound;
-        return expected;
-    }
-    const std::size_t stored = LinesOf(*before[0]).starts.size();
-    std::map<std::size_t, const Fields*> byLine;
-    const auto holds = [&](std::size_t line, const Fields& wanted) {
-        bool same = line < std::min(stored, MaxPersons);
-        for (std::size_t f = 0; f < kFiles; ++f) {
-            same = same && FieldAt(before[f], line) == wanted[f];
-        }
-        return same;
-    };
-    for (const TPersonReplacement& replacement : edits.replacements) {
-        expected.changed = expected.changed || !holds(replacement.line, replacement.expected);
-        byLine[replacement.line] = &replacement.fields;
-    }
-    for (const TPersonRemoval& removal : edits.removals) {
-        expected.changed = expected.changed || !holds(removal.line, removal.expected);
-        byLine[removal.line] = nullptr;
-    }
-    if (expected.changed) {
-        return expected;
-    }
-    const std::size_t kept = stored - edits.removals.size();
-    if (kept + edits.additions.size() > MaxPersons) {
-        expected.full = true;
-        return expected;
-    }
-    for (std::size_t f = 0; f < kFiles; ++f) {
-        std::string block;
-        for (const Fields& added : edits.additions) {
-            block += added[f] + "\r\n";
-        }
-        expected.after[f] = WithLinesEdited(*before[f], stored, byLine, f);
-        if (!edits.additions.empty()) {
-            expected.after[f] = WithLinesAt(*expected.after[f], kept, block);
-        }
-    }
-    return expected;
-}
-
-Expected Model(const Files& before, int command, const std::vector<Fields>& persons) {
-    Expected expected{before};
-    if (command == 2) {
-        for (auto& file : expected.after) {
-            file = std::string();
-        }
-        return expected;
-    }
-    if (HasControlCharacter(persons)) {
-        expected.code = kErrorControlCharacter;
-        return expected;
-    }
-    if (persons.empty()) {
-        return expected;
-    }
-    if (std::find(before.begin(), before.end(), std::nullopt) != before.end()) {
-        expected.code = kErrorFileNotFound;
-        return expected;
-    }
-    const std::size_t stored = LinesOf(*before[0]).starts.size();
-    if (stored + persons.size() > MaxPersons) {
-        expected.full = true;
-        return expected;
-    }
-    for (std::size_t f = 0; f < kFiles; ++f) {
-        std::string block;
-        for (const Fields& fields : persons) {
-            block += fields[f] + "\r\n";
-        }
-        expected.after[f] = WithLinesAt(*before[f], stored, block);
-    }
-    return expected;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,29 +1,22 @@
-// Adding and erasing persons: the exact bytes an add writes, the four files changing together or
-// not at all whatever fails, the files back in step after a crash, the full table, and two
-// copies of the program at work on the same files.
+// Adding and erasing persons: the exact bytes an add writes, the files an erase leaves, what is
+// on the disk before a command returns, and the full table.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <array>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <map>
-#include <memory>
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "store/FileSystem.h"
 #include "store/InOutError.h"
 #include "store/LineFile.h"
 #include "store/PersonEdits.h"
 #include "store/PersonTable.h"
 #include "store/PersonWriter.h"
 #include "store/RollbackJournal.h"
+#include "tests/store/PersonFileStates.h"
 #include "tests/support/CodeOf.h"
 #include "tests/support/FaultyFileSystem.h"
-#include "tests/support/HoldingProcess.h"
 #include "tests/support/PersonFiles.h"
 #include "tests/support/TempFolder.h"
 
@@ -31,18 +24,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using namespace std::string_literals;
-
-PersonFileState StateOf(const PersonFileBytes& bytes) {
-    PersonFileState state;
-    for (std::size_t f = 0; f < bytes.size(); ++f) {
-        state[f] = bytes[f];
-    }
-    return state;
-}
-
-const PersonFileState kFourEmptyFiles = StateOf({"", "", "", ""});
 constexpr std::size_t kFileCount = std::size(kPersonFiles);
 
 // The journal, then the files named, in that order.
@@ -361,301 +342,6 @@ TEST(PersonWriterTest, The500thPersonIsAcceptedAndThe501stRefused) {
     const PersonFileState shortMail = ReadPersonFiles(folder);
     EXPECT_EQ(writer.Add({"Prea", "Mult", "501", "p"}), TAddResult::DatabaseFull);
     EXPECT_EQ(ReadPersonFiles(folder), shortMail);
-}
-
-// ---------------------------------------------------------------------------------------------
-// All or nothing
-
-// A person file out of step (a crash left the mail file short), with a last line without line
-// end and a Ctrl-Z tail, so that an add has to cut, end a line and fill up: all of it must be
-// taken back when the add fails.
-const PersonFileBytes kUntidyFiles = {"Pop\r\nIon\r\nLup\r\n\032old tail", "Ana\r\nDan\r\nEva",
-                                      "0722\r\n0733\r\n0744\r\n", "a@x.ro\r\n"};
-const PersonFileBytes kUntidyFilesAfterAdd = {
-    "Pop\r\nIon\r\nLup\r\nNou\r\n", "Ana\r\nDan\r\nEva\r\nNou\r\n",
-    "0722\r\n0733\r\n0744\r\nNou\r\n", "a@x.ro\r\n\r\n\r\nNou\r\n"};
-
-enum class Command { Add, Erase };
-
-enum class Fault {
-    Missing,
-    FolderMissing,
-    ReadOnly,
-    HeldByAnotherReader,
-    PipeInItsPlace,
-    DeviceInItsPlace,
-    DiskFullAtItsWrite,
-    DiskFullAtItsClose,
-    DeviceErrorAtItsSync,
-};
-
-struct FaultRow {
-    const char* name;
-    Fault fault;
-    int addCode;    // 0: the add succeeds and leaves kUntidyFilesAfterAdd
-    int eraseCode;  // 0: the erase succeeds and leaves four empty files
-};
-
-// An erase writes no byte, so a full disk at a write does not touch it.
-constexpr FaultRow kFaultRows[] = {
-    {"missing", Fault::Missing, 2, 0},
-    {"folder_missing", Fault::FolderMissing, 3, 3},
-    {"read_only", Fault::ReadOnly, 5, 5},
-    {"held_by_another_reader", Fault::HeldByAnotherReader, 32, 32},
-    {"pipe_in_its_place", Fault::PipeInItsPlace, 5, 5},
-    {"device_in_its_place", Fault::DeviceInItsPlace, 5, 5},
-    {"disk_full_at_its_write", Fault::DiskFullAtItsWrite, 112, 0},
-    // The files stay open until the change is final: a close after that cannot undo it.
-    {"disk_full_at_its_close", Fault::DiskFullAtItsClose, 0, 0},
-    {"device_error_at_its_sync", Fault::DeviceErrorAtItsSync, 1117, 1117},
-};
-
-// Sets up `fault` on the person file at `path`; answers the reader that holds it, if any.
-std::unique_ptr<TLineFile> Arrange(Fault fault, const char* path, FaultyFileSystem& faulty) {
-    switch (fault) {
-        case Fault::Missing:
-            fs::remove(path);
-            break;
-        case Fault::FolderMissing:
-            fs::remove_all("database");
-            break;
-        case Fault::ReadOnly:
-            EXPECT_EQ(::chmod(path, 0444), 0);
-            break;
-        case Fault::HeldByAnotherReader: {
-            auto reader = std::make_unique<TLineFile>(path);
-            reader->OpenRead();
-            return reader;
-        }
-        case Fault::PipeInItsPlace:
-            fs::remove(path);
-            EXPECT_EQ(::mkfifo(path, 0666), 0);
-            break;
-        case Fault::DeviceInItsPlace:
-            fs::remove(path);
-            fs::create_symlink("/dev/zero", path);
-            break;
-        case Fault::DiskFullAtItsWrite:
-            faulty.failWritePath = path;
-            break;
-        case Fault::DiskFullAtItsClose:
-            faulty.failClosePath = path;
-            break;
-        case Fault::DeviceErrorAtItsSync:
-            faulty.failSyncPath = path;
-            break;
-    }
-    return nullptr;
-}
-
-TEST(PersonWriterTest, AFailureAnywhereLeavesTheFourFilesAsTheyWere) {
-    // A pipe or a device that the file layer failed to refuse would hang the test: end it.
-    ::alarm(60);
-    for (const Command command : {Command::Add, Command::Erase}) {
-        for (const FaultRow& row : kFaultRows) {
-            for (const char* path : kPersonFiles) {
-                if (row.fault == Fault::FolderMissing && path != kSurnameFile) {
-                    continue;  // one folder for all four files
-                }
-                SCOPED_TRACE(std::string(command == Command::Add ? "add / " : "erase / ") +
-                             row.name + " / " + path);
-                TempFolder folder;
-                WritePersonFiles(folder, kUntidyFiles);
-                FaultyFileSystem fs;
-                const auto holder = Arrange(row.fault, path, fs);
-                const PersonFileState before = ReadPersonFiles(folder);
-
-                PersonWriter writer(fs);
-                const int code = CodeOf([&] {
-                    if (command == Command::Add) {
-                        EXPECT_EQ(writer.Add({"Nou", "Nou", "Nou", "Nou"}), TAddResult::Added);
-                    } else {
-                        writer.EraseAll();
-                    }
-                });
-                const int expected = command == Command::Add ? row.addCode : row.eraseCode;
-                EXPECT_EQ(code, expected);
-                const PersonFileState done =
-                    command == Command::Add ? StateOf(kUntidyFilesAfterAdd) : kFourEmptyFiles;
-                EXPECT_EQ(ReadPersonFiles(folder), expected == 0 ? done : before);
-                EXPECT_FALSE(fs::exists(kJournalFile));
-                EXPECT_EQ(fs.OpenFiles(), 0u);
-            }
-        }
-    }
-    ::alarm(0);
-}
-
-// A file put back after a failure is on the disk before the command reports it, as a changed
-// file is after a success. An add writes all four files before it syncs any, so a write that
-// fails leaves each file to be synced by its put-back alone; an erase that fails at the last
-// sync has synced the other three, and their put-back syncs them once more. The journal is on
-// the disk before any file changes.
-TEST(PersonWriterTest, EveryFilePutBackIsOnTheDiskBeforeTheFailureIsRaised) {
-    struct PutBackRow {
-        const char* name;
-        Command command;
-        const char* failingFile;
-        bool failAtSync;  // else at its first write
-        int code;
-        std::map<std::string, int> syncs;  // by file: the command's own and the put-back's
-    };
-    const PutBackRow rows[] = {
-        {"add_failing_at_the_last_file",
-         Command::Add,
-         kMailFile,
-         false,
-         kErrorDiskFull,
-         {{kSurnameFile, 1},
-          {kGivenNameFile, 1},
-          {kPhoneFile, 1},
-          {kMailFile, 1},
-          {kJournalFile, 1}}},
-        {"erase_failing_at_the_last_file",
-         Command::Erase,
-         kSurnameFile,
-         true,
-         kErrorIoDevice,
-         {{kSurnameFile, 1},
-          {kGivenNameFile, 2},
-          {kPhoneFile, 2},
-          {kMailFile, 2},
-          {kJournalFile, 1}}},
-    };
-    for (const PutBackRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        TempFolder folder;
-        WritePersonFiles(folder, kUntidyFiles);
-        const PersonFileState before = ReadPersonFiles(folder);
-        FaultyFileSystem fs;
-        (row.failAtSync ? fs.failSyncPath : fs.failWritePath) = row.failingFile;
-        PersonWriter writer(fs);
-        EXPECT_EQ(CodeOf([&] {
-                      if (row.command == Command::Add) {
-                          writer.Add({"Nou", "Nou", "Nou", "Nou"});
-                      } else {
-                          writer.EraseAll();
-                      }
-                  }),
-                  row.code);
-        EXPECT_EQ(ReadPersonFiles(folder), before);
-        std::map<std::string, int> syncs;
-        for (const std::string& file : fs.SyncedFiles()) {
-            ++syncs[file];
-        }
-        EXPECT_EQ(syncs, row.syncs);
-    }
-}
-
-// The second copy of the program is another process that has a person file open for writing.
-TEST(PersonWriterTest, ASecondCopyHoldingAFileMakesBothCommandsFailWithCode32) {
-    for (const char* path : kPersonFiles) {
-        SCOPED_TRACE(path);
-        TempFolder folder;
-        WritePersonFiles(folder, kUntidyFiles);
-        const PersonFileState before = ReadPersonFiles(folder);
-
-        HoldingProcess otherCopy([path] {
-            // Left open until the process ends, which the test decides.
-            auto* held = new TLineFile(path);
-            try {
-                held->OpenAppend();
-                return true;
-            } catch (...) {
-                return false;
-            }
-        });
-        ASSERT_TRUE(otherCopy.Holds());
-        // The second copy has not written; nothing but its open may have changed a byte.
-        const PersonFileState held = ReadPersonFiles(folder);
-
-        PersonWriter writer;
-        EXPECT_EQ(CodeOf([&] { writer.Add({"Nou", "Nou", "Nou", "Nou"}); }), 32);
-        EXPECT_EQ(ReadPersonFiles(folder), held);
-        EXPECT_EQ(CodeOf([&] { writer.EraseAll(); }), 32);
-        EXPECT_EQ(ReadPersonFiles(folder), held);
-
-        EXPECT_TRUE(otherCopy.Release());
-
-        // Once the other copy has gone, the files are free again.
-        EXPECT_EQ(writer.Add({"Nou", "Nou", "Nou", "Nou"}), TAddResult::Added);
-        EXPECT_NE(ReadPersonFiles(folder), before);
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Back in step after a crash
-
-struct CrashCase {
-    const char* name;
-    PersonFileBytes left;                // what the killed command left in the files
-    std::vector<PersonFields> expected;  // the load after one more add
-};
-
-std::vector<CrashCase> CrashCases() {
-    // Before the crash: two persons in step. The killed add was adding X; the killed erase
-    // empties the mail file first and the surname file last.
-    const PersonFileBytes two = BytesOf({{"Pop", "Ana", "0722", "a"}, {"Ion", "Dan", "0733", "d"}});
-    const PersonFields pop = {"Pop", "Ana", "0722", "a"};
-    const PersonFields ion = {"Ion", "Dan", "0733", "d"};
-    const PersonFields added = {"Nou", "Noua", "0799", "n"};
-    const auto with = [&](const std::array<const char*, 4>& tails) {
-        PersonFileBytes bytes = two;
-        for (std::size_t f = 0; f < bytes.size(); ++f) {
-            bytes[f] += tails[f];
-        }
-        return bytes;
-    };
-    return {
-        {"add_killed_during_the_surname",
-         with({"X", "", "", ""}),
-         {pop, ion, {"X", "", "", ""}, added}},
-        {"add_killed_after_the_surname",
-         with({"Xu\r\n", "", "", ""}),
-         {pop, ion, {"Xu", "", "", ""}, added}},
-        {"add_killed_during_the_given_name",
-         with({"Xu\r\n", "X", "", ""}),
-         {pop, ion, {"Xu", "X", "", ""}, added}},
-        {"add_killed_after_the_given_name",
-         with({"Xu\r\n", "Xa\r\n", "", ""}),
-         {pop, ion, {"Xu", "Xa", "", ""}, added}},
-        {"add_killed_between_cr_and_lf",
-         with({"Xu\r\n", "Xa\r\n", "07\r", ""}),
-         {pop, ion, {"Xu", "Xa", "07", ""}, added}},
-        {"add_killed_before_the_mail",
-         with({"Xu\r\n", "Xa\r\n", "0700\r\n", ""}),
-         {pop, ion, {"Xu", "Xa", "0700", ""}, added}},
-        {"add_killed_during_the_mail",
-         with({"Xu\r\n", "Xa\r\n", "0700\r\n", "x@"}),
-         {pop, ion, {"Xu", "Xa", "0700", "x@"}, added}},
-        {"two_adds_killed_after_their_surnames",
-         with({"Xu\r\nYu\r\n", "", "", ""}),
-         {pop, ion, {"Xu", "", "", ""}, {"Yu", "", "", ""}, added}},
-        {"erase_killed_after_the_mail",
-         {two[0], two[1], two[2], ""},
-         {{"Pop", "Ana", "0722", ""}, {"Ion", "Dan", "0733", ""}, added}},
-        {"erase_killed_after_the_phone",
-         {two[0], two[1], "", ""},
-         {{"Pop", "Ana", "", ""}, {"Ion", "Dan", "", ""}, added}},
-        {"erase_killed_before_the_surname",
-         {two[0], "", "", ""},
-         {{"Pop", "", "", ""}, {"Ion", "", "", ""}, added}},
-    };
-}
-
-TEST(PersonWriterTest, AnAddAfterACrashPutsEveryPersonOnOneLineInAllFour) {
-    for (const CrashCase& c : CrashCases()) {
-        SCOPED_TRACE(c.name);
-        TempFolder folder;
-        WritePersonFiles(folder, c.left);
-        EXPECT_EQ(PersonWriter().Add({"Nou", "Noua", "0799", "n"}), TAddResult::Added);
-        EXPECT_EQ(LoadPersons(), c.expected);
-        // And the files are in step again: every file ends with the same number of lines.
-        const PersonFileState after = ReadPersonFiles(folder);
-        for (std::size_t f = 1; f < after.size(); ++f) {
-            EXPECT_EQ(CountLines(*after[f]), CountLines(*after[0])) << kPersonFiles[f];
-        }
-    }
 }
 
 }  // namespace
