@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "bench/support/Pairs.h"
+#include "store/PersonRecord.h"
 #include "tests/sync/CountingProxy.h"
 #include "tests/sync/DavServers.h"
 
@@ -225,16 +226,15 @@ class QuilloFolder {
     // An empty book: the shipped database with the four person files emptied.
     void MakeEmpty() const {
         Refill(QStringLiteral(QUILLO_DEFAULTS_DATABASE), Home() + QStringLiteral("/database"));
-        for (const char* file : {"nume.txt", "prenume.txt", "numere.txt", "mail.txt"}) {
-            QFile(Home() + QStringLiteral("/database/") + file).open(QIODevice::WriteOnly);
+        for (const char* file : kPersonFiles) {
+            QFile(InHome(file)).open(QIODevice::WriteOnly);
         }
         QDir().mkpath(m_root + QStringLiteral("/config"));
     }
     // Appends `count` persons with the four fields full, as the window's add leaves them.
     void AddPersons(int count) const {
-        const char* files[] = {"nume.txt", "prenume.txt", "numere.txt", "mail.txt"};
-        for (int f = 0; f < 4; ++f) {
-            QFile file(Home() + QStringLiteral("/database/") + files[f]);
+        for (std::size_t f = 0; f < kPersonFileCount; ++f) {
+            QFile file(InHome(kPersonFiles[f]));
             file.open(QIODevice::Append);
             for (int i = 0; i < count; ++i) {
                 const QString fields[] = {QStringLiteral("Nou%1").arg(i),
@@ -246,7 +246,7 @@ class QuilloFolder {
         }
     }
     int Persons() const {
-        QFile file(Home() + QStringLiteral("/database/nume.txt"));
+        QFile file(InHome(kSurnameFile));
         return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : -1;
     }
     RunResult Sync(const QStringList& options) const {
@@ -261,6 +261,8 @@ class QuilloFolder {
     const QString& Root() const { return m_root; }
 
   private:
+    QString InHome(const char* file) const { return Home() + u'/' + QLatin1StringView(file); }
+
     QString m_root;
 };
 
@@ -268,6 +270,41 @@ QStringList FirstRunOptions(const QUrl& collection) {
     return {"--url", collection.toString(), "--user",
             kUser,   "--password-command",  "echo " + kPassword};
 }
+
+void Check(const RunResult& result, const char* what) {
+    if (result.exitCode != 0) {
+        throw std::runtime_error(std::string(what) + " failed (exit " +
+                                 std::to_string(result.exitCode) +
+                                 "): " + result.errors.left(300).toStdString());
+    }
+}
+
+// Makes `folder` an empty book synced twice with `collection`: the first run pulls the book and
+// saves the account, the second is the first with a sync token, so the next one is a steady run.
+void SyncTwice(const QuilloFolder& folder, const QUrl& collection) {
+    folder.MakeEmpty();
+    Check(folder.Sync(FirstRunOptions(collection)), "quillo's first sync");
+    Check(folder.Sync({}), "quillo's second sync");
+}
+
+// A quillo folder synced twice with `collection` through the tests' counting proxy, whose list
+// is then emptied, so that it holds the requests of the runs that come after alone.
+struct ProxiedQuillo {
+    ProxiedQuillo(const QUrl& collection, const QString& root)
+        : proxy(collection.port()), folder(root) {
+        QUrl proxied = collection;
+        proxied.setPort(proxy.Port());
+        folder.MakeEmpty();
+        Check(folder.Sync(FirstRunOptions(proxied)), "quillo's first sync through the proxy");
+        firstRequests = proxy.Requests().size();
+        Check(folder.Sync({}), "quillo's second sync through the proxy");
+        proxy.Forget();
+    }
+
+    CountingProxy proxy;
+    QuilloFolder folder;
+    qsizetype firstRequests = 0;
+};
 
 // A vdirsyncer pair of the same book and a folder of .vcf files, its status beside.
 class VdirsyncerFolder {
@@ -420,14 +457,6 @@ bool SceneReady(benchmark::State& state) {
     return true;
 }
 
-void Check(const RunResult& result, const char* what) {
-    if (result.exitCode != 0) {
-        throw std::runtime_error(std::string(what) + " failed (exit " +
-                                 std::to_string(result.exitCode) +
-                                 "): " + result.errors.left(300).toStdString());
-    }
-}
-
 // A first sync: 500 cards pulled into an empty book.
 void BM_SyncFirstPull500(benchmark::State& state) {
     if (!SceneReady(state)) {
@@ -497,9 +526,7 @@ void BM_SyncNoChange500(benchmark::State& state) {
         }
         const QuilloFolder quillo(scene.scratch.filePath("quillo-still"));
         if (scene.quilloSyncs) {
-            quillo.MakeEmpty();
-            Check(quillo.Sync(FirstRunOptions(scene.book)), "quillo's first sync");
-            Check(quillo.Sync({}), "quillo's second sync");  // the first one with a token
+            SyncTwice(quillo, scene.book);
             contestants["quillo"].run = [&](int) {
                 const RunResult result = quillo.Sync({});
                 Check(result, "quillo's no-change sync");
@@ -511,20 +538,13 @@ void BM_SyncNoChange500(benchmark::State& state) {
         }
         if (scene.quilloSyncs) {
             // The same no-change run through the relay: an account of its own that names the
-            // relay's port, synced twice before the run that is counted.
-            CountingProxy proxy(scene.book.port());
-            QUrl proxied = scene.book;
-            proxied.setPort(proxy.Port());
-            const QuilloFolder counted(scene.scratch.filePath("quillo-counted"));
-            counted.MakeEmpty();
-            Check(counted.Sync(FirstRunOptions(proxied)), "quillo's first sync through the proxy");
-            state.counters["first_requests"] = proxy.Requests().size();
-            Check(counted.Sync({}), "quillo's second sync through the proxy");
-            proxy.Forget();
-            Check(counted.Sync({}), "quillo's no-change sync through the proxy");
-            state.counters["requests"] = proxy.Requests().size();
-            state.SetLabel(
-                ("no-change: " + proxy.Requests().join(QStringLiteral(", "))).toStdString());
+            // relay's port.
+            ProxiedQuillo counted(scene.book, scene.scratch.filePath("quillo-counted"));
+            state.counters["first_requests"] = counted.firstRequests;
+            Check(counted.folder.Sync({}), "quillo's no-change sync through the proxy");
+            state.counters["requests"] = counted.proxy.Requests().size();
+            state.SetLabel(("no-change: " + counted.proxy.Requests().join(QStringLiteral(", ")))
+                               .toStdString());
         }
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
@@ -564,9 +584,7 @@ void BM_SyncPush10(benchmark::State& state) {
         }
         if (scene.quilloSyncs) {
             const QuilloFolder synced(scene.scratch.filePath("quillo-push-template"));
-            synced.MakeEmpty();
-            Check(synced.Sync(FirstRunOptions(scene.pushBook)), "quillo's pull of 490");
-            Check(synced.Sync({}), "quillo's second sync of 490");
+            SyncTwice(synced, scene.pushBook);
             contestants["quillo"].run = [&, template_ = synced.Root()](int) {
                 const QuilloFolder folder(scene.scratch.filePath("quillo-push"));
                 Refill(template_, folder.Root());
@@ -582,17 +600,10 @@ void BM_SyncPush10(benchmark::State& state) {
         }
         if (scene.quilloSyncs) {
             // One push through the proxy, for the requests it makes.
-            CountingProxy proxy(scene.pushBook.port());
-            QUrl proxied = scene.pushBook;
-            proxied.setPort(proxy.Port());
-            const QuilloFolder counted(scene.scratch.filePath("quillo-push-counted"));
-            counted.MakeEmpty();
-            Check(counted.Sync(FirstRunOptions(proxied)), "quillo's pull through the proxy");
-            Check(counted.Sync({}), "quillo's second sync through the proxy");
-            counted.AddPersons(kPushed);
-            proxy.Forget();
-            Check(counted.Sync({}), "quillo's push through the proxy");
-            state.counters["requests"] = proxy.Requests().size();
+            ProxiedQuillo counted(scene.pushBook, scene.scratch.filePath("quillo-push-counted"));
+            counted.folder.AddPersons(kPushed);
+            Check(counted.folder.Sync({}), "quillo's push through the proxy");
+            state.counters["requests"] = counted.proxy.Requests().size();
             DeleteCardsBeyond(server, scene.pushBook, kPushBase, QStringLiteral("base"));
         }
     } catch (const std::exception& error) {

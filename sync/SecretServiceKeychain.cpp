@@ -6,8 +6,8 @@
 #include <QDBusConnectionInterface>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -19,14 +19,18 @@ const QString kSecretServiceName = QStringLiteral("org.freedesktop.secrets");
 // it the run goes on as if nothing were kept, and the job ends on its own later.
 constexpr int kKeychainWaitMs = 60'000;
 
-// Starts `job` and waits for its answer; false when it did not come in time. The job deletes
-// itself when it finishes, whether or not anyone still waits for it.
-bool RunJob(QKeychain::Job* job) {
-    QPointer<QKeychain::Job> guard(job);
+// Starts `job` and waits for its answer, which is handed to `answered` when it comes in time. The
+// job deletes itself when it finishes, whether or not anyone still waits for it. The answer is
+// taken only through a connection that ends with the wait's own loop, so that one coming after
+// the wait touches nothing of a call that has returned.
+void RunJob(QKeychain::Job* job, const std::function<void(QKeychain::Job&)>& answered = {}) {
     QEventLoop loop;
     bool finished = false;
-    QObject::connect(job, &QKeychain::Job::finished, &loop, [&] {
+    QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job* done) {
         finished = true;
+        if (answered) {
+            answered(*done);
+        }
         loop.quit();
     });
     QTimer::singleShot(kKeychainWaitMs, &loop, &QEventLoop::quit);
@@ -34,10 +38,6 @@ bool RunJob(QKeychain::Job* job) {
     if (!finished) {
         loop.exec();
     }
-    if (!finished && guard) {
-        QObject::disconnect(guard, nullptr, &loop, nullptr);
-    }
-    return finished;
 }
 
 }  // namespace
@@ -72,14 +72,11 @@ std::optional<QString> SecretServiceKeychain::Read(const QString& key) {
     job->setInsecureFallback(false);  // never a plain file in place of the keychain
     job->setKey(key);
     std::optional<QString> password;
-    QObject::connect(job, &QKeychain::Job::finished, job, [&password](QKeychain::Job* done) {
-        if (done->error() == QKeychain::NoError) {
-            password = static_cast<QKeychain::ReadPasswordJob*>(done)->textData();
+    RunJob(job, [&password](QKeychain::Job& done) {
+        if (done.error() == QKeychain::NoError) {
+            password = static_cast<QKeychain::ReadPasswordJob&>(done).textData();
         }
     });
-    if (!RunJob(job)) {
-        return std::nullopt;
-    }
     return password;
 }
 

@@ -1,7 +1,6 @@
 #include "sync/SyncAccount.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QByteArray>
@@ -12,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
+
+#include "sync/PrivateFile.h"
 
 namespace {
 
@@ -200,50 +201,6 @@ QByteArray FormatAccount(const SyncAccount& account) {
     return text.toUtf8();
 }
 
-// Makes `folder` and any missing parent with mode 0700; an existing folder keeps its mode.
-void MakeFolder(const QString& path, const QString& folder) {
-    const QByteArray name = QFile::encodeName(folder);
-    struct stat info {};
-    if (::stat(name.constData(), &info) == 0) {
-        if (!S_ISDIR(info.st_mode)) {
-            Fail(path, QStringLiteral("%1 nu este un dosar").arg(folder));
-        }
-        return;
-    }
-    const QString parent = QFileInfo(folder).path();
-    if (parent != folder) {
-        MakeFolder(path, parent);
-    }
-    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) {
-        Fail(path,
-             QStringLiteral("dosarul %1 nu poate fi facut: %2").arg(folder, SystemReason(errno)));
-    }
-}
-
-// Writes `bytes` to the new file, syncs and closes it; 0, or the errno of the step that failed.
-// The file is closed on every path.
-int WriteAndClose(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            const int error = n < 0 ? errno : EIO;
-            ::close(fd);
-            return error;
-        }
-        done += n;
-    }
-    if (::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return error;
-    }
-    return ::close(fd) == 0 ? 0 : errno;
-}
-
 }  // namespace
 
 QString SyncConfigPath(const QProcessEnvironment& environment) {
@@ -265,31 +222,8 @@ std::optional<SyncAccount> LoadSyncAccount(const QString& path) {
 }
 
 void SaveSyncAccount(const QString& path, const SyncAccount& account) {
-    const QString folder = QFileInfo(path).absolutePath();
-    MakeFolder(path, folder);
-
-    // mkstemp makes the file with mode 0600 and a name no one else holds; the account reaches
-    // its place only whole, by the rename.
-    QByteArray temporary = QFile::encodeName(path) + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        Fail(path, QStringLiteral("fisierul nu poate fi scris: %1").arg(SystemReason(errno)));
-    }
-    if (const int error = WriteAndClose(fd, FormatAccount(account)); error != 0) {
-        ::unlink(temporary.constData());
-        Fail(path, QStringLiteral("fisierul nu poate fi scris: %1").arg(SystemReason(error)));
-    }
-    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        Fail(path, QStringLiteral("fisierul nu poate fi scris: %1").arg(SystemReason(error)));
-    }
-    // The rename is lasting only once the folder's entry is on the disk.
-    const int folderFd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
+    if (const std::optional<QString> failure = ReplacePrivateFile(path, FormatAccount(account))) {
+        throw ESyncAccountError(*failure);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -10,14 +9,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "sync/PrivateFile.h"
 #include "sync/SyncState.h"
 
 SyncLock::SyncLock(const QString& path) {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST) {
-        throw ESyncStateError(
-            QStringLiteral("%1: dosarul nu poate fi facut: %2")
-                .arg(QFileInfo(path).absolutePath(), QString::fromLocal8Bit(std::strerror(errno))));
+    if (const std::optional<QString> failure = MakePrivateFolder(QFileInfo(path).absolutePath())) {
+        throw ESyncStateError(*failure);
     }
     m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (m_fd < 0) {

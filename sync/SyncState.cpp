@@ -1,16 +1,11 @@
 #include "sync/SyncState.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QByteArrayList>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
+
+#include "sync/PrivateFile.h"
 
 namespace {
 
@@ -74,31 +69,6 @@ QString DecodeText(const QByteArray& value, const QString& name, int line) {
         Broken(name, line, QStringLiteral("o valoare nu este UTF-8"));
     }
     return text;
-}
-
-QString Reason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-[[noreturn]] void Failed(const QString& path, const QString& what, int error) {
-    throw ESyncStateError(QStringLiteral("%1: %2: %3").arg(path, what, Reason(error)));
-}
-
-void WriteAll(int fd, const QByteArray& bytes, const QString& path) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote =
-            ::write(fd, bytes.constData() + done, static_cast<std::size_t>(bytes.size() - done));
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote < 0) {
-            const int error = errno;
-            ::close(fd);
-            Failed(path, QStringLiteral("nu poate fi scris"), error);
-        }
-        done += wrote;
-    }
 }
 
 }  // namespace
@@ -213,35 +183,7 @@ std::optional<SyncState> LoadSyncState(const QString& path) {
 }
 
 void SaveSyncState(const SyncState& state, const QString& path) {
-    const QString folder = QFileInfo(path).absolutePath();
-    const QByteArray folderName = QFile::encodeName(folder);
-    if (::mkdir(folderName.constData(), 0700) != 0 && errno != EEXIST) {
-        Failed(folder, QStringLiteral("dosarul nu poate fi facut"), errno);
-    }
-    // Written beside the state and renamed over it, so that a crash leaves the old state or the
-    // new one, never a part of either.
-    const QByteArray temporary = QFile::encodeName(path + QStringLiteral(".new"));
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        Failed(path, QStringLiteral("nu poate fi scris"), errno);
-    }
-    WriteAll(fd, SyncStateBytes(state), path);
-    if (::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temporary.constData());
-        Failed(path, QStringLiteral("nu poate fi scris pe disc"), error);
-    }
-    ::close(fd);
-    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        Failed(path, QStringLiteral("nu poate fi inlocuit"), error);
-    }
-    // The rename lasts only once the folder's entry is on the disk.
-    const int folderFd = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
+    if (const std::optional<QString> failure = ReplacePrivateFile(path, SyncStateBytes(state))) {
+        throw ESyncStateError(*failure);
     }
 }

@@ -341,6 +341,11 @@ TEST(PasswordTest, StoppedAtThePromptEchoesThenHidesAgainWhenContinued) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // A group of its own, whose parent (this test) is in the same session: the kernel ignores
+        // a stop signal's default action in a group with no such parent (an orphaned group, as
+        // under a test runner started in the background whose shell has gone), and the child
+        // would then never stop.
+        ::setpgid(0, 0);
         const auto typed = TtyPasswordTerminal(pty.Device()).AskHidden(QStringLiteral("Parola: "));
         ::_exit(typed == std::optional<QString>(u"after fg"_qs) ? 0 : 1);
     }

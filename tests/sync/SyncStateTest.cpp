@@ -3,11 +3,15 @@
 // quiet first run, the file is replaced whole with mode 0600, and the lock keeps a second run
 // out until the first one's handle goes.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <QDir>
 #include <QFile>
 #include <string>
+#include <vector>
 
 #include "sync/SyncLock.h"
 #include "sync/SyncState.h"
@@ -101,6 +105,60 @@ TEST(SyncState, IsReplacedWholeBesideTheDatabase) {
 
     QFile::resize(QString::fromLatin1(kSyncStateFile), 40);
     EXPECT_THROW(LoadSyncState(), ESyncStateError);
+}
+
+// Files of this process may grow to `bytes` at the most while it lives; a write beyond fails
+// (EFBIG) instead of ending the process.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = m_previous;
+        lowered.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = SIG_DFL;
+};
+
+std::vector<std::string> FilesInSyncFolder() {
+    std::vector<std::string> names;
+    for (const QString& name : QDir(QString::fromLatin1(kSyncFolder)).entryList(QDir::Files)) {
+        names.push_back(name.toStdString());
+    }
+    return names;
+}
+
+// A save that fails on the way, at a write or at the rename, leaves the old state as it was
+// and no file beside it.
+TEST(SyncState, AFailedSaveLeavesTheOldStateAndNothingBeside) {
+    SyncState large = Sample();
+    large.entries[0].fields[0] = std::string(256 * 1024, 'x');
+    {
+        TempFolder folder;
+        SaveSyncState(Sample());
+        {
+            FileSizeLimit limit(64 * 1024);
+            EXPECT_THROW(SaveSyncState(large), ESyncStateError);
+        }
+        EXPECT_EQ(LoadSyncState(), Sample());
+        EXPECT_EQ(FilesInSyncFolder(), std::vector<std::string>{"state"});
+    }
+    {
+        TempFolder folder;
+        ASSERT_TRUE(QDir().mkpath(QString::fromLatin1(kSyncStateFile)));
+        EXPECT_THROW(SaveSyncState(Sample()), ESyncStateError);
+        EXPECT_EQ(FilesInSyncFolder(), std::vector<std::string>{});
+    }
 }
 
 TEST(SyncLock, KeepsASecondRunOut) {
