@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <span>
 
-#include "companion/CommandLine.h"
+#include "companion/CommandRequest.h"
 
 // Each command is one bit, so that an option's row can name every command that takes it.
 enum CommandBit : unsigned {

@@ -8,15 +8,9 @@
 
 #include <QString>
 #include <QStringList>
-#include <iosfwd>
 
+#include "companion/CompanionStreams.h"
 #include "store/FileSystem.h"
-
-struct CompanionStreams {
-    std::istream& in;
-    std::ostream& out;
-    std::ostream& err;
-};
 
 int RunCompanion(const QStringList& arguments, CompanionStreams streams,
                  const QString& callerFolder = QString(),

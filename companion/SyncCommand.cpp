@@ -34,14 +34,74 @@ int ExitCodeOf(SyncEnd end) {
     return kExitStoreError;
 }
 
-// The collection to sync: the saved one as it is (a later run makes one request, with no
-// discovery), else the one found from the URL given. Several books: the user picks one.
-std::optional<QUrl> CollectionOf(CardDavClient& client, const SyncAccount& account, bool urlGiven,
-                                 std::ostream& err) {
-    if (!urlGiven) {
-        return account.url;
+// A new book is made in the home set under this name, and shown to other programs by this one.
+constexpr QLatin1StringView kNewBookName("quillo");
+constexpr QLatin1StringView kNewBookDisplayName("Varnel Quillo");
+
+// The path of `url` without a closing '/', for comparing.
+QString PathOf(const QUrl& url) {
+    QString path = url.path(QUrl::FullyDecoded);
+    while (path.endsWith(u'/')) {
+        path.chop(1);
     }
-    const std::vector<AddressBookInfo> books = client.Discover();
+    return path;
+}
+
+// Whether `url` is `home` or a folder on the way to it (the server's root, say), on the same
+// server.
+bool OnTheWayTo(const QUrl& url, const QUrl& home) {
+    if (url.scheme() != home.scheme() || url.host() != home.host() ||
+        url.port(-1) != home.port(-1)) {
+        return false;
+    }
+    const QString path = PathOf(url);
+    const QString homePath = PathOf(home);
+    return homePath == path || homePath.startsWith(path + u'/');
+}
+
+// Whether a book may be made for a URL that leads to none: only when discovery reached the
+// user's home set and the URL was the server, the principal or the home itself. A URL naming
+// something else (a calendar, another folder, a mistyped book) is an error to show, not a
+// place to fill.
+bool MayMakeBook(const QUrl& given, const AddressBookDiscovery& found) {
+    if (found.home.isEmpty() || !found.books.empty()) {
+        return false;
+    }
+    return OnTheWayTo(given, found.home) ||
+           (!found.principal.isEmpty() && PathOf(given) == PathOf(found.principal) &&
+            OnTheWayTo(given, found.principal));
+}
+
+// The collection to sync, and whether it is new (made by this run, or to be made by it when
+// it is a dry run).
+struct Collection {
+    QUrl url;
+    bool isNew = false;
+};
+
+// The saved collection as it is (a later run makes one request, with no discovery), else the
+// one found from the URL given. Several books: the user picks one. None in the user's home: one
+// is made there, except in a dry run, which only says so.
+std::optional<Collection> CollectionOf(CardDavClient& client, const SyncAccount& account,
+                                       bool urlGiven, bool dryRun, std::ostream& err) {
+    if (!urlGiven) {
+        return Collection{account.url, false};
+    }
+    const AddressBookDiscovery found = client.DiscoverAccount();
+    const std::vector<AddressBookInfo>& books = found.books;
+    if (books.empty() && MayMakeBook(account.url, found)) {
+        if (dryRun) {
+            const QUrl url = found.home.resolved(QUrl(kNewBookName + u'/'));
+            Say(err, QStringLiteral("Agenda %1 ar fi creata pe server; acum nu a fost creata.")
+                         .arg(url.toDisplayString()));
+            return Collection{url, true};
+        }
+        const AddressBookInfo made =
+            client.MakeAddressBook(found.home, kNewBookName, kNewBookDisplayName);
+        Say(err,
+            QStringLiteral("Agenda %1 a fost creata pe server.").arg(made.url.toDisplayString()));
+        return Collection{made.url, true};
+    }
     if (books.empty()) {
         throw ECardDavError(ECardDavError::Kind::NotAddressBook,
                             QStringLiteral("%1: nu este o agenda CardDAV si nici nu duce la una")
@@ -57,7 +117,7 @@ std::optional<QUrl> CollectionOf(CardDavClient& client, const SyncAccount& accou
         }
         return std::nullopt;
     }
-    return books.front().url;
+    return Collection{books.front().url, false};
 }
 
 }  // namespace
@@ -131,20 +191,20 @@ int RunSyncCommand(const SyncRequest& request, CompanionStreams streams,
 
     CardDavClient client(login);
     try {
-        const std::optional<QUrl> collection =
-            CollectionOf(client, account, request.account.url.has_value() || !saved, err);
+        const std::optional<Collection> collection = CollectionOf(
+            client, account, request.account.url.has_value() || !saved, request.dryRun, err);
         if (!collection) {
             return kExitUsage;
         }
         SyncAccount found = account;
-        found.url = *collection;
+        found.url = collection->url;
         if (!request.dryRun &&
             (!saved || saved->url != found.url || saved->user != found.user ||
              saved->passwordCommand != found.passwordCommand || saved->caFile != found.caFile)) {
             SaveSyncAccount(configPath, found);
         }
-        const SyncEnd end = RunSync({client, *collection, streams.out, err, files, {}},
-                                    {request.dryRun, request.forceDelete});
+        const SyncEnd end = RunSync({client, collection->url, streams.out, err, files, {}},
+                                    {request.dryRun, request.forceDelete, collection->isNew});
         return ExitCodeOf(end);
     } catch (const ECardDavError& server) {
         if (server.kind() == ECardDavError::Kind::LoginRefused) {

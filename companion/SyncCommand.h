@@ -5,8 +5,8 @@
 
 #include <QString>
 
-#include "companion/CommandLine.h"
-#include "companion/Companion.h"
+#include "companion/CommandRequest.h"
+#include "companion/CompanionStreams.h"
 #include "store/FileSystem.h"
 
 int RunSyncCommand(const SyncRequest& request, CompanionStreams streams,

@@ -46,6 +46,13 @@ QByteArray XmlText(const QString& text) {
     return text.toHtmlEscaped().toUtf8();
 }
 
+QByteArray MakeAddressBookBody(const QString& displayName) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+           "<D:mkcol xmlns:D=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:carddav\"><D:set><D:prop>"
+           "<D:resourcetype><D:collection/><C:addressbook/></D:resourcetype><D:displayname>" +
+           XmlText(displayName) + "</D:displayname></D:prop></D:set></D:mkcol>\n";
+}
+
 QByteArray SyncCollectionBody(const QString& token) {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
            "<D:sync-collection xmlns:D=\"DAV:\"><D:sync-token>" +
@@ -515,10 +522,14 @@ bool CardDavClient::TransportAllowed(const QUrl& url) {
 }
 
 std::vector<AddressBookInfo> CardDavClient::Discover() {
+    return DiscoverAccount().books;
+}
+
+AddressBookDiscovery CardDavClient::DiscoverAccount() {
     const QUrl start = WithoutUserInfo(m_impl->account.url);
     const Impl::Probe first = m_impl->ProbeUrl(start);
     if (first.self && first.self->isAddressBook) {
-        return {{AsCollection(first.url), first.self->displayName.value_or(QString())}};
+        return {{{AsCollection(first.url), first.self->displayName.value_or(QString())}}, {}, {}};
     }
 
     QUrl principal;
@@ -538,22 +549,45 @@ std::vector<AddressBookInfo> CardDavClient::Discover() {
     if (principal.isEmpty() && homes.isEmpty()) {
         const Impl::Probe known = m_impl->ProbeUrl(start.resolved(QUrl("/.well-known/carddav")));
         if (known.self && known.self->isAddressBook) {
-            return {{AsCollection(known.url), known.self->displayName.value_or(QString())}};
+            return {
+                {{AsCollection(known.url), known.self->displayName.value_or(QString())}}, {}, {}};
         }
         takeLinks(known);
     }
     if (homes.isEmpty() && !principal.isEmpty()) {
         takeLinks(m_impl->ProbeUrl(principal));
     }
+    AddressBookDiscovery found;
+    found.principal = principal;
     if (homes.isEmpty()) {
         // No home named anywhere: the URL itself (or the principal) may hold the books.
         homes.append(principal.isEmpty() ? first.url : principal);
+    } else {
+        found.home = AsCollection(homes.front());
     }
-    std::vector<AddressBookInfo> books;
     for (const QUrl& home : homes) {
-        m_impl->AddressBooksIn(AsCollection(home), books);
+        m_impl->AddressBooksIn(AsCollection(home), found.books);
     }
-    return books;
+    return found;
+}
+
+AddressBookInfo CardDavClient::MakeAddressBook(const QUrl& home, const QString& name,
+                                               const QString& displayName) {
+    const QUrl url = AsCollection(Impl::Resolve(AsCollection(home), name));
+    const Answer answer = m_impl->Send("MKCOL", url, MakeAddressBookBody(displayName),
+                                       {{"Content-Type", kXmlType.toByteArray()}});
+    if (answer.status >= 200 && answer.status < 300 && answer.status != 207) {
+        return {AsCollection(answer.url), displayName};
+    }
+    if (answer.status == 401 || answer.status >= 500) {
+        Impl::Refuse("MKCOL", answer);
+    }
+    // A 207 is a refusal too: it lists the properties the server would not set.
+    Impl::Fail(ECardDavError::Kind::NotAddressBook, "MKCOL", answer.url,
+               QStringLiteral("serverul nu a lasat sa fie creata agenda, iar alta nu este (%1 %2)")
+                   .arg(answer.status)
+                   .arg(answer.reason)
+                   .trimmed());
 }
 
 bool CardDavClient::IsAddressBook(const QUrl& collection) {

@@ -60,6 +60,13 @@ struct AddressBookInfo {
     QString displayName;
 };
 
+// What discovery found on its way: the books, and where a new book could be made.
+struct AddressBookDiscovery {
+    std::vector<AddressBookInfo> books;
+    QUrl home;       // the first addressbook-home-set named, ending in '/'; empty when none was
+    QUrl principal;  // the current-user-principal named; empty when none was
+};
+
 // A card as the listing names it. `href` is the server's, as sent (percent-encoded); hrefs are
 // compared percent-decoded (SameHref).
 struct CardRef {
@@ -96,6 +103,14 @@ class CardDavClient {
     // through /.well-known/carddav, current-user-principal and addressbook-home-set. Empty when
     // there is none (the caller says NotAddressBook); several when the home holds several.
     std::vector<AddressBookInfo> Discover();
+    // The same, with the home set and the principal it went through.
+    AddressBookDiscovery DiscoverAccount();
+
+    // Makes the address book `name` in `home` by an extended MKCOL (resourcetype collection and
+    // addressbook, with `displayName`). A refusal (403, 405 for a name taken, 409...) is
+    // NotAddressBook; a refused login (401) is LoginRefused.
+    AddressBookInfo MakeAddressBook(const QUrl& home, const QString& name,
+                                    const QString& displayName);
 
     // Whether `collection` is an address book (PROPFIND Depth 0 resourcetype), for a saved URL.
     bool IsAddressBook(const QUrl& collection);

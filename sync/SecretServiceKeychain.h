@@ -11,7 +11,7 @@
 #include <QString>
 #include <optional>
 
-#include "sync/Password.h"
+#include "sync/PasswordSources.h"
 
 class SecretServiceKeychain : public PasswordKeychain {
   public:

@@ -266,12 +266,19 @@ SyncEnd RunSync(const SyncRunContext& context, const SyncRunOptions& options) {
                 .arg(saved->collection.toDisplayString(), context.collection.toDisplayString()));
         saved.reset();
     }
+    if (options.newBook) {
+        // A state for this very URL is of a book since removed from the server: nothing of it
+        // is on the new one, so nothing is deleted for it.
+        saved.reset();
+    }
     const std::vector<SyncEntry> noEntries;
     const std::vector<SyncEntry>& state = saved ? saved->entries : noEntries;
 
     try {
         const CardListing listing =
-            context.client.List(context.collection, saved ? saved->token : QString());
+            options.newBook && options.dryRun
+                ? CardListing{}
+                : context.client.List(context.collection, saved ? saved->token : QString());
         SyncPlanInput input;
         input.server = CardsNow(listing, state);
         const bool complete = FetchChanged(context.client, context.collection, state, input.server);

@@ -20,6 +20,10 @@
 struct SyncRunOptions {
     bool dryRun = false;
     bool forceDelete = false;
+    // The book was made by this run (or, in a dry run, would be): it is met as at a first run,
+    // whatever the state says, and a dry run plans against an empty book without asking the
+    // server, where the book is not yet.
+    bool newBook = false;
 };
 
 enum class SyncEnd {

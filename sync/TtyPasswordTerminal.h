@@ -9,7 +9,7 @@
 #include <QString>
 #include <optional>
 
-#include "sync/Password.h"
+#include "sync/PasswordSources.h"
 
 class TtyPasswordTerminal : public PasswordTerminal {
   public:

@@ -309,6 +309,9 @@ const Call kPut = [](CardDavClient& client, const QUrl& book) {
 const Call kDelete = [](CardDavClient& client, const QUrl& book) {
     client.Delete(book, {"/book/a.vcf", "\"1\""});
 };
+const Call kMakeBook = [](CardDavClient& client, const QUrl& home) {
+    client.MakeAddressBook(home, "quillo", "Varnel Quillo");
+};
 
 struct HostileCase {
     const char* name;
@@ -422,6 +425,21 @@ const HostileCase kHostileCases[] = {
      [](const FakeRequest&, Ports) { return FakeAnswer::Status(409); }, kPut, "Protocol"},
     {"put_answered_with_a_success_it_cannot_be",
      [](const FakeRequest&, Ports) { return FakeAnswer::Status(207, kListing); }, kPut, "Protocol"},
+    // A book the server will not make is no refused login: the password is kept.
+    {"mkcol_forbidden", [](const FakeRequest&, Ports) { return FakeAnswer::Status(403); },
+     kMakeBook, "NotAddressBook"},
+    {"mkcol_on_a_name_taken", [](const FakeRequest&, Ports) { return FakeAnswer::Status(405); },
+     kMakeBook, "NotAddressBook"},
+    {"mkcol_with_no_parent", [](const FakeRequest&, Ports) { return FakeAnswer::Status(409); },
+     kMakeBook, "NotAddressBook"},
+    {"mkcol_refusing_a_property",
+     [](const FakeRequest&, Ports) { return FakeAnswer::Status(207, kListing); }, kMakeBook,
+     "NotAddressBook"},
+    {"mkcol_without_login",
+     [](const FakeRequest&, Ports) {
+         return FakeAnswer::Status(401, {}, {"WWW-Authenticate: Basic realm=\"dav\""});
+     },
+     kMakeBook, "LoginRefused"},
 };
 
 TEST(HostileServerTest, EveryBadAnswerIsAnErrorOfItsKindAndNamesTheUrl) {
@@ -607,6 +625,66 @@ TEST(HostileServerTest, DiscoveryFollowsTheWellKnownRedirectToThePrincipalsHome)
     EXPECT_EQ(books[0].displayName, "Agendă");
     EXPECT_EQ(books[1].url, server.Url("/dav/home/ana/noname/"));
     EXPECT_EQ(books[1].displayName, "");
+}
+
+// A principal whose home holds no address book: discovery says where the home is, and the
+// book made there is asked for by one extended MKCOL of an addressbook collection.
+TEST(HostileServerTest, AHomeWithNoBookIsNamedAndABookIsMadeThereByOneMkcol) {
+    FakeDavServer server([](const FakeRequest& request) {
+        const auto prop = [](const QByteArray& href, const QByteArray& props) {
+            return "<d:response><d:href>" + href + "</d:href><d:propstat><d:prop>" + props +
+                   "</d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>";
+        };
+        const QByteArray open =
+            "<d:multistatus xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:carddav\">";
+        if (request.verb == "MKCOL") {
+            return FakeAnswer::Status(201);
+        }
+        if (request.path == "/") {
+            return FakeAnswer::Xml(open +
+                                   prop("/",
+                                        "<d:current-user-principal><d:href>/p/ana/"
+                                        "</d:href></d:current-user-principal>") +
+                                   "</d:multistatus>");
+        }
+        if (request.path == "/p/ana/") {
+            return FakeAnswer::Xml(
+                open +
+                prop(
+                    "/p/ana/",
+                    "<c:addressbook-home-set><d:href>/home/ana</d:href></c:addressbook-home-set>") +
+                "</d:multistatus>");
+        }
+        if (request.path == "/home/ana/") {
+            return FakeAnswer::Xml(
+                open + prop("/home/ana/", "<d:resourcetype><d:collection/></d:resourcetype>") +
+                prop("/home/ana/cal/",
+                     "<d:resourcetype><d:collection/>"
+                     "<x:calendar xmlns:x=\"urn:ietf:params:xml:ns:caldav\"/></d:resourcetype>") +
+                "</d:multistatus>");
+        }
+        return FakeAnswer::Status(404);
+    });
+    CardDavClient client({server.Url("/"), "ana", "pw", {}}, kSmallLimits);
+    const AddressBookDiscovery found = client.DiscoverAccount();
+    EXPECT_TRUE(found.books.empty());
+    EXPECT_EQ(found.home, server.Url("/home/ana/"));
+    EXPECT_EQ(found.principal, server.Url("/p/ana/"));
+
+    const std::size_t before = server.Requests().size();
+    const AddressBookInfo made = client.MakeAddressBook(found.home, "quillo", "Varnel & Quillo");
+    EXPECT_EQ(made.url, server.Url("/home/ana/quillo/"));
+    EXPECT_EQ(made.displayName, "Varnel & Quillo");
+    ASSERT_EQ(server.Requests().size(), before + 1);
+    const FakeRequest& sent = server.Requests().back();
+    EXPECT_EQ(sent.verb, "MKCOL");
+    EXPECT_EQ(sent.path, "/home/ana/quillo/");
+    EXPECT_EQ(sent.Header("content-type"), "application/xml; charset=utf-8");
+    EXPECT_NE(sent.body.indexOf("<D:set><D:prop><D:resourcetype><D:collection/><C:addressbook/>"
+                                "</D:resourcetype><D:displayname>Varnel &amp; Quillo"
+                                "</D:displayname></D:prop></D:set>"),
+              -1)
+        << sent.body.toStdString();
 }
 
 // A server may cut a sync-collection report short (a 507 for the collection itself) and give
