@@ -1,31 +1,26 @@
-// The main window as a user finds it at start-up: every control with its kind, parent, place,
-// size and visibility, the stacking of the windowed controls, the menu and what each item
-// runs, tooltips, keys and focus.
+// The main window's controls as a user finds them at start-up: every control with its kind,
+// parent, place, size and visibility, the fonts, the names a screen reader announces, the texts,
+// the stacking of the windowed controls, the status bar, and the dialog that is never shown.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QAction>
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
-#include <QMenuBar>
-#include <QSignalSpy>
-#include <QTest>
-#include <QTimer>
-#include <QToolButton>
-#include <memory>
-
-#include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QTest>
+#include <algorithm>
+#include <iterator>
+#include <string>
 
-#include "tests/support/EventsUntil.h"
-#include "tests/support/TempFolder.h"
-#include "tests/ui/FormStandIns.h"
+#include "tests/ui/Form1LayoutTesting.h"
 #include "ui/Form1Layout.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -36,29 +31,6 @@
 #include "ui/controls/StatusBar.h"
 
 namespace {
-
-class Form1Layout : public testing::Test, protected FormWithStandIns {
-  protected:
-    Form1Layout() { EXPECT_TRUE(ShowAndStart()); }
-
-    QWidget* Widget(const char* name) const {
-        if (QString(name) == "Form1") {
-            return form->ClientArea();
-        }
-        return form->findChild<QWidget*>(name);
-    }
-
-    // The handlers that ran while `act` ran, by name.
-    QStringList HandlersRunBy(const std::function<void()>& act) {
-        QSignalSpy spy(form.get(), &TForm1::HandlerStarted);
-        act();
-        QStringList names;
-        for (const auto& call : spy) {
-            names << call.at(0).toString();
-        }
-        return names;
-    }
-};
 
 // The places come from the window's own table of controls; this one says what each control is,
 // where it belongs and whether it shows at load.
@@ -365,223 +337,6 @@ TEST_F(Form1Layout, WindowedChildrenStackInCreationOrderAndStayThatWay) {
     EXPECT_EQ(order(), windowed);
 }
 
-struct MenuRow {
-    const char* name;
-    const char* caption;
-    const char* parent;
-    const char* handler;  // nullptr for a submenu
-};
-
-const MenuRow kMenu[] = {
-    {"File1", "&Fisier", "MainMenu1", nullptr},
-    {"Add1", "&Iesi", "File1", "Add1Click"},
-    {"xsdsd1", "&Prelucreaza", "MainMenu1", nullptr},
-    {"Sterge1", "Adau&ga", "xsdsd1", "Sterge1Click"},
-    {"Sterge2", "&Sterge", "xsdsd1", "Sterge2Click"},
-    {"Cauta1", "&Cauta", "MainMenu1", nullptr},
-    {"Nume1", "&Nume", "Cauta1", "Nume1Click"},
-    {"Prenume1", "&Prenume", "Cauta1", "Prenume1Click"},
-    {"Numar1", "N&umar", "Cauta1", "Numar1Click"},
-    {"Mail1", "&Mail", "Cauta1", "Mail1Click"},
-    {"Afiseaza1", "&Afiseaza", "MainMenu1", nullptr},
-    {"Tot1", "&Tot", "Afiseaza1", "Tot1Click"},
-    {"Primalitera1", "P&rima litera", "Afiseaza1", "Primalitera1Click"},
-    {"Prefix1", "Pr&efix", "Afiseaza1", "Prefix1Click"},
-    {"Ajutor1", "&Optiuni", "MainMenu1", nullptr},
-    {"Culoarebk1", "Cu&loare fundal", "Ajutor1", "Culoarebk1Click"},
-    {"Vizualizeaza1", "&Vizualizeaza", "Ajutor1", nullptr},
-    {"Calendar2", "Cale&ndar", "Vizualizeaza1", "Calendar2Click"},
-    {"Ajutor2", "A&jutor", "MainMenu1", nullptr},
-    {"Despre1", "&Despre", "Ajutor2", "Despre1Click"},
-    {"Readme1", "&Readme", "Ajutor2", "Readme1Click"},
-};
-
-// The tree is read as a user meets it: each menu's actions in order.
-TEST_F(Form1Layout, MenuTreeCaptionsAndTheHandlerEachItemRuns) {
-    QStringList seen;
-    std::function<void(const QList<QAction*>&, const QString&)> walk =
-        [&](const QList<QAction*>& actions, const QString& parent) {
-            for (QAction* action : actions) {
-                EXPECT_TRUE(action->shortcut().isEmpty());
-                EXPECT_FALSE(action->isCheckable());
-                EXPECT_FALSE(action->isSeparator());
-                EXPECT_TRUE(action->isEnabled());
-                if (QMenu* sub = action->menu()) {
-                    seen << sub->objectName() + "|" + sub->title() + "|" + parent;
-                    walk(sub->actions(), sub->objectName());
-                } else {
-                    seen << action->objectName() + "|" + action->text() + "|" + parent;
-                }
-            }
-        };
-    walk(form->MainMenu1->actions(), "MainMenu1");
-    QStringList expected;
-    for (const MenuRow& row : kMenu) {
-        expected << QString("%1|%2|%3").arg(row.name, row.caption, row.parent);
-    }
-    EXPECT_EQ(seen, expected);
-
-    // The about command opens its modal box; close it as soon as it is open.
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (QWidget* box = QApplication::activeModalWidget()) {
-            box->close();
-        }
-    });
-    closer.start(20);
-    for (const MenuRow& row : kMenu) {
-        if (row.handler == nullptr) {
-            continue;
-        }
-        auto* action = form->findChild<QAction*>(row.name);
-        ASSERT_NE(action, nullptr) << row.name;
-        EXPECT_EQ(HandlersRunBy([action] { action->trigger(); }), QStringList{row.handler})
-            << row.name;
-    }
-}
-
-TEST_F(Form1Layout, ToolButtonsShowHintsRunTheirHandlersAndLeaveTheFocus) {
-    struct ToolRow {
-        const char* name;
-        const char* hint;
-        const char* handler;
-        QSize image;
-    };
-    const ToolRow tools[] = {
-        {"SpeedButton1", "Adauga un numar in baza de date", "Sterge1Click", {28, 24}},
-        {"SpeedButton2", "Sterge baza de date", "Sterge2Click", {16, 16}},
-        {"SpeedButton3", "Cauta nume", "Nume1Click", {16, 16}},
-        {"SpeedButton5", "Cauta prenume", "Prenume1Click", {16, 16}},
-        {"SpeedButton7", "Afiseaza baza de date", "Tot1Click", {16, 16}},
-        {"SpeedButton10", "Vizualizeaza calendar", "Calendar2Click", {18, 17}},
-        {"SpeedButton4", "Iesi din program", "Add1Click", {16, 16}},
-    };
-    form->panel1->show();
-    form->Edit2->setFocus();
-    QApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), form->Edit2);
-    for (const ToolRow& row : tools) {
-        SCOPED_TRACE(row.name);
-        auto* button = form->findChild<QToolButton*>(row.name);
-        EXPECT_EQ(button->toolTip(), row.hint);
-        EXPECT_EQ(button->iconSize(), row.image);
-        EXPECT_FALSE(button->isCheckable());
-        EXPECT_EQ(HandlersRunBy([button] { QTest::mouseClick(button, Qt::LeftButton); }),
-                  QStringList{row.handler});
-        EXPECT_EQ(QApplication::focusWidget(), form->Edit2);
-    }
-}
-
-TEST_F(Form1Layout, OnlyTheToolButtonsAndTheCalendarHaveTooltips) {
-    BuildPanels();
-    QStringList withTips;
-    for (QWidget* widget : form->findChildren<QWidget*>()) {
-        if (!widget->toolTip().isEmpty()) {
-            withTips << widget->objectName();
-        }
-    }
-    withTips.sort();
-    QStringList expected = {"Calendar1",    "SpeedButton1", "SpeedButton10", "SpeedButton2",
-                            "SpeedButton3", "SpeedButton4", "SpeedButton5",  "SpeedButton7"};
-    EXPECT_EQ(withTips, expected);
-    EXPECT_EQ(form->Calendar1->toolTip(), "Calendar");
-    EXPECT_TRUE(form->toolTip().isEmpty());
-}
-
-TEST_F(Form1Layout, EnterAndEscPressNoButton) {
-    for (const char* panel : {"panel1", "Panel3", "GroupBox1", "Panel5", "Panel6"}) {
-        Widget(panel)->show();
-    }
-    form->Button7->show();
-    QList<QWidget*> targets = {static_cast<QWidget*>(form.get()),
-                               form->Edit1,
-                               form->Edit5,
-                               form->Button1,
-                               form->Button4,
-                               form->Memo1,
-                               form->Calendar1};
-    for (QWidget* target : targets) {
-        for (const auto key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-            target->setFocus();
-            EXPECT_EQ(HandlersRunBy([&] { QTest::keyClick(target, key); }), QStringList())
-                << target->objectName().toStdString() << " key " << key;
-        }
-    }
-    for (QPushButton* button : form->findChildren<QPushButton*>()) {
-        EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
-        EXPECT_FALSE(button->autoDefault()) << button->objectName().toStdString();
-    }
-}
-
-TEST_F(Form1Layout, ShowingAPanelMovesNoFocusAndTheCalendarHasItAtLoad) {
-    QApplication::setActiveWindow(form.get());
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->Calendar1));
-    for (const char* panel : {"panel1", "Panel3", "GroupBox1", "Panel5", "Panel6"}) {
-        Widget(panel)->show();
-        QApplication::processEvents();
-        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(form->Calendar1)) << panel;
-    }
-}
-
-// A panel's controls are made at its first show, under their names, and take their places in
-// the focus chain, whatever order the panels are first shown in: the focus moves through them
-// in tab order from the window itself on, through the list's text field and entries with the
-// list, and ends at the calendar.
-TEST_F(Form1Layout, TabOrderFollowsThePanelsAndEndsAtTheCalendar) {
-    for (const char* panel : {"Panel5", "Panel3", "Panel6", "GroupBox1", "panel1"}) {
-        SCOPED_TRACE(panel);
-        EXPECT_TRUE(Widget(panel)->children().isEmpty());
-        Widget(panel)->show();
-        QApplication::processEvents();
-        EXPECT_FALSE(Widget(panel)->children().isEmpty());
-        for (const TControlRow& row : Form1Controls()) {
-            if (std::string_view(row.parent) == panel) {
-                ASSERT_NE(Widget(row.name), nullptr) << row.name;
-                EXPECT_EQ(Widget(row.name)->parentWidget(), Widget(panel)) << row.name;
-                EXPECT_EQ(Widget(row.name)->isVisible(), row.visible) << row.name;
-            }
-        }
-    }
-    auto name = [](const QWidget* control) {
-        return control->objectName().isEmpty() ? control->parentWidget()->objectName() + "/" +
-                                                     control->metaObject()->className()
-                                               : control->objectName();
-    };
-    QStringList chain;
-    for (QWidget* at = form->nextInFocusChain(); at != form.get(); at = at->nextInFocusChain()) {
-        if (at->focusPolicy() != Qt::NoFocus) {
-            chain << name(at);
-        }
-    }
-    const QStringList expected = {"Edit1",
-                                  "Edit2",
-                                  "Edit3",
-                                  "Edit4",
-                                  "Button1",
-                                  "Button3",
-                                  "Button4",
-                                  "Edit5",
-                                  "Button7",
-                                  "Button9",
-                                  "Button10",
-                                  "Button11",
-                                  "Button12",
-                                  "Button13",
-                                  "ComboBox1",
-                                  "ComboBox1/QLineEdit",
-                                  "ComboBox1/QListWidget",
-                                  "Edit6",
-                                  "Edit7",
-                                  "Edit8",
-                                  "Edit9",
-                                  "Button2",
-                                  "Memo1",
-                                  "Button8",
-                                  "Calendar1",
-                                  "MediaPlayer1"};
-    EXPECT_EQ(chain.join(' ').toStdString(), expected.join(' ').toStdString());
-}
-
 TEST_F(Form1Layout, StatusBarPanelsAndTheirContent) {
     EXPECT_EQ(form->StatusBar1->PanelCount(), 3);
     EXPECT_EQ(form->StatusBar1->PanelRect(0).left(), 0);
@@ -599,54 +354,6 @@ TEST_F(Form1Layout, StatusBarPanelsAndTheirContent) {
     EXPECT_EQ(form->StatusBar1->PanelRect(1).left(), 500);
     EXPECT_EQ(form->StatusBar1->PanelRect(2).left(), 610);
     EXPECT_EQ(form->panel1->geometry(), QRect(184, 64, 353, 313));
-}
-
-TEST_F(Form1Layout, TimersRunFromCreationWithTheirIntervals) {
-    struct TimerRow {
-        const char* name;
-        int interval;
-        const char* handler;
-    };
-    const TimerRow timers[] = {
-        {"Timer1", 1000, "y"}, {"Timer2", 30000, "x"}, {"Timer3", 32000, "Timer3Timer"}};
-    QList<QTimer*> all;
-    for (const TimerRow& row : timers) {
-        auto* timer = form->findChild<QTimer*>(row.name);
-        ASSERT_NE(timer, nullptr) << row.name;
-        EXPECT_TRUE(timer->isActive()) << row.name;
-        EXPECT_FALSE(timer->isSingleShot()) << row.name;
-        EXPECT_EQ(timer->interval(), row.interval) << row.name;
-        all << timer;
-    }
-    // Each timer, hurried on its own, runs its handler.
-    for (int i = 0; i < all.size(); ++i) {
-        for (QTimer* timer : all) {
-            timer->stop();
-        }
-        QStringList ran = HandlersRunBy([&] {
-            int fired = 0;
-            const auto counting = QObject::connect(all[i], &QTimer::timeout, [&fired] { ++fired; });
-            all[i]->start(1);
-            EXPECT_TRUE(ProcessEventsUntil([&fired] { return fired >= 3; }));
-            all[i]->stop();
-            QObject::disconnect(counting);
-        });
-        ran.removeAll("init");  // the start-up, if the window became active meanwhile
-        ASSERT_FALSE(ran.isEmpty()) << timers[i].name;
-        EXPECT_EQ(ran.front(), timers[i].handler);
-        EXPECT_EQ(ran.count(timers[i].handler), ran.size());
-    }
-}
-
-TEST_F(Form1Layout, ClosingWithTheCloseBoxEndsTheProgramWithoutAQuestion) {
-    QTimer::singleShot(0, form.get(), [this] { form->close(); });
-    QTimer::singleShot(5000, qApp, [] { QApplication::exit(1); });
-    EXPECT_EQ(QApplication::exec(), 0);
-    EXPECT_FALSE(form->isVisible());
-    for (const RecordedBox& box : m_boxes->boxes) {
-        EXPECT_NE(box.kind, "confirm");
-        EXPECT_NE(box.kind, "inform");
-    }
 }
 
 TEST(OKBottomDlg, IsLaidOutAndNeverShown) {
