@@ -2,8 +2,10 @@
 
 #include <signal.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkReply>
@@ -39,6 +41,39 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 QByteArray ReadFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Whether process `pid` holds the socket listening on loopback port `port`. Tests run side by
+// side, and another test's server may have taken the port between the probe and this server's
+// start: then this server fails to bind, while the other one answers in its place. The kernel's
+// socket table names the listening socket's inode, and the process's open files show whether
+// that socket is its own.
+bool ListensOn(qint64 pid, quint16 port) {
+    const QByteArray local =
+        "0100007F:" + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    QByteArray inode;
+    for (const QByteArray& line : ReadFile(QStringLiteral("/proc/net/tcp")).split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        // sl local_address rem_address st tx_queue:rx_queue tr:tm->when retrnsmt uid timeout inode
+        if (fields.size() > 9 && fields[1] == local && fields[3] == "0A") {
+            inode = fields[9];
+            break;
+        }
+    }
+    if (inode.isEmpty()) {
+        return false;
+    }
+    const QByteArray socket = "socket:[" + inode + "]";
+    const QString folder = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString& fd : QDir(folder).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        const QByteArray path = QFile::encodeName(folder + '/' + fd);
+        const ssize_t length = ::readlink(path.constData(), target, sizeof target - 1);
+        if (length > 0 && QByteArray(target, static_cast<int>(length)) == socket) {
+            return true;
+        }
+    }
+    return false;
 }
 
 QString ProgramOf(DavServer::Kind kind) {
@@ -203,7 +238,7 @@ void DavServer::WaitUntilAnswering() {
         }
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, m_port);
-        if (socket.waitForConnected(200)) {
+        if (socket.waitForConnected(200) && ListensOn(m_process->processId(), m_port)) {
             socket.disconnectFromHost();
             if (Request("OPTIONS", "/").status != 0) {
                 return;
