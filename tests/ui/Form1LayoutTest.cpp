@@ -24,6 +24,7 @@
 #include <QSet>
 
 #include "tests/support/EventsUntil.h"
+#include "tests/support/ModalBoxCloser.h"
 #include "tests/support/TempFolder.h"
 #include "tests/ui/FormStandIns.h"
 #include "ui/Form1Layout.h"
@@ -422,13 +423,7 @@ TEST_F(Form1Layout, MenuTreeCaptionsAndTheHandlerEachItemRuns) {
     EXPECT_EQ(seen, expected);
 
     // The about command opens its modal box; close it as soon as it is open.
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (QWidget* box = QApplication::activeModalWidget()) {
-            box->close();
-        }
-    });
-    closer.start(20);
+    const ModalBoxCloser closer;
     for (const MenuRow& row : kMenu) {
         if (row.handler == nullptr) {
             continue;
