@@ -28,11 +28,6 @@ std::string LinkTarget(const std::string& path) {
     return at.string();
 }
 
-std::string FolderOf(const std::string& path) {
-    const std::string folder = fs::path(path).parent_path().string();
-    return folder.empty() ? std::string(".") : folder;
-}
-
 // A name beside `path` that is unlikely to be taken: "FILE.k3Xq9a".
 std::string NameBeside(const std::string& path) {
     static constexpr char kLetters[] =

@@ -1,6 +1,7 @@
 #include "formats/VCardChoice.h"
 
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -18,7 +19,7 @@ struct Candidate {
 };
 
 // The preferred one (lowest rank, first of equals), else the first mobile one when asked, else
-// the first; counts the others as left out. Empty values are no candidates.
+// the first; counts the others as left out.
 std::optional<Candidate> Choose(const std::vector<Candidate>& candidates, bool preferMobile,
                                 int& leftOut) {
     if (candidates.empty()) {
@@ -30,9 +31,11 @@ std::optional<Candidate> Choose(const std::vector<Candidate>& candidates, bool p
             chosen = &c;
         }
     }
-    for (const Candidate& c : candidates) {
-        if (chosen == nullptr && preferMobile && c.mobile) {
-            chosen = &c;
+    if (chosen == nullptr && preferMobile) {
+        const auto mobile = std::find_if(candidates.begin(), candidates.end(),
+                                         [](const Candidate& c) { return c.mobile; });
+        if (mobile != candidates.end()) {
+            chosen = &*mobile;
         }
     }
     if (chosen == nullptr) {
@@ -42,6 +45,7 @@ std::optional<Candidate> Choose(const std::vector<Candidate>& candidates, bool p
     return *chosen;
 }
 
+// The values of `properties` to choose among; one that is empty or cannot be read is none.
 std::vector<Candidate> Candidates(const std::vector<Property>& properties, Values& values,
                                   bool phone) {
     std::vector<Candidate> candidates;

@@ -9,12 +9,6 @@
 
 namespace {
 
-// The folder part of a path, "." when it has none.
-std::string FolderOfPath(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
 // A missing file and a missing folder both come back as ENOENT; Windows tells them apart, and
 // so do the messages the user sees ("File not found" and "Invalid filename").
 int CodeForMissingPath(const std::string& path) {
@@ -167,7 +161,7 @@ int PosixFileSystem::Open(const std::string& path, OpenMode mode, int& handle, s
         // The open made this file (O_EXCL), so nobody else has it: it goes again, and its
         // removal is on the disk before the failure is answered.
         if (mode == OpenMode::CreateNew && ::unlink(path.c_str()) == 0) {
-            PosixFileSystem::SyncFolder(FolderOfPath(path));
+            PosixFileSystem::SyncFolder(FolderOf(path));
         }
         return code;
     }
@@ -354,4 +348,12 @@ std::string FileSystem::Reason(int code) {
         }
     }
     return "error " + std::to_string(code);
+}
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
 }

@@ -135,3 +135,7 @@ class PosixFileSystem : public FileSystem {
     virtual int LookAtOpenFile(int fd, bool& regular, std::int64_t& size);
     virtual int LockOpenFile(int fd, bool shared);
 };
+
+// The folder part of a file's path, the one SyncFolder is given after a file in it is made,
+// renamed or removed: "." when the path has none, "/" for a file at the root.
+std::string FolderOf(const std::string& path);

@@ -118,8 +118,3 @@ void HeldFile::Release() noexcept {
         m_fileSystem.Close(std::exchange(m_handle, -1));
     }
 }
-
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}

@@ -66,6 +66,3 @@ class HeldFile {
     std::int64_t m_keptLength = 0;
     std::string m_keptTail;
 };
-
-// The folder part of a file's path, "." when it has none.
-std::string FolderOf(const std::string& path);

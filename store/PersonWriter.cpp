@@ -29,77 +29,6 @@ struct FileChange {
     std::string bytes;
 };
 
-// Where line `line` (counted from 0) starts in `data`, which holds more lines than that.
-std::size_t LineStart(std::string_view data, std::size_t line) {
-    std::size_t at = 0;
-    for (std::size_t n = 0; n < line; ++n) {
-        at = data.find('\r', at) + 1;
-        if (at < data.size() && data[at] == '\n') {
-            ++at;
-        }
-    }
-    return at;
-}
-
-// Puts `block`, whole lines, on line `line` (counted from 0) of a person file whose content is
-// `content`, where the surname file has its new persons.
-//
-// A file with no more lines than that gets the block where its data ends: at the end of the
-// file, or at its first Ctrl-Z wherever it stands. OpenAppend cuts only a Ctrl-Z among the last
-// 128 bytes; a person appended after an earlier one would be stored and never read, while the
-// add said it was stored. What the cut drops lies after a Ctrl-Z, where nothing is ever read. A
-// last line without line end is ended first, so that its person keeps the field, and a file
-// with fewer lines is filled with empty ones first.
-//
-// A file with more lines (an outside edit) gets the block inserted before its line `line`, so
-// that the new persons' fields stand with their surnames; its extra lines follow unchanged.
-FileChange PlanLines(const std::string& content, std::size_t line, std::string_view block) {
-    const std::string_view bytes(content);
-    const std::string_view data = bytes.substr(0, DataLength(bytes));
-    const std::size_t lines = CountLines(data);
-
-    FileChange change;
-    if (lines > line) {
-        const std::size_t at = LineStart(data, line);
-        change.at = static_cast<std::int64_t>(at);
-        change.bytes.reserve(block.size() + bytes.size() - at);
-        change.bytes += block;
-        change.bytes += bytes.substr(at);
-        return change;
-    }
-    change.at = static_cast<std::int64_t>(data.size());
-    if (!EndsWithLineEnd(data)) {
-        change.bytes += kLineEnd;
-    }
-    for (std::size_t n = lines; n < line; ++n) {
-        change.bytes += kLineEnd;
-    }
-    change.bytes += block;
-    return change;
-}
-
-bool IsControlCharacter(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F;
-}
-
-// A CR or an LF would split a field over two lines and put every later person out of step, a
-// Ctrl-Z would hide every later person; the other control characters have no place in a field
-// either. Refused here, before any file is opened, whoever the caller is.
-void RefuseControlCharacters(const TPersonFields& fields) {
-    for (const std::string& field : fields) {
-        if (std::any_of(field.begin(), field.end(), IsControlCharacter)) {
-            throw EInOutError(kErrorControlCharacter);
-        }
-    }
-}
-
-void RefuseControlCharacters(const std::vector<TPersonFields>& persons) {
-    for (const TPersonFields& fields : persons) {
-        RefuseControlCharacters(fields);
-    }
-}
-
 // One line of a line file's data: its text runs from `start` to `textEnd`, its line end (CR,
 // CR LF, or nothing for a last line without one) from there to `end`.
 struct LineSpan {
@@ -127,6 +56,85 @@ std::vector<LineSpan> SplitLines(std::string_view data) {
         at = line.end;
     }
     return lines;
+}
+
+// Puts `block`, whole lines, on line `line` (counted from 0) of a person file whose content is
+// `content`, where the surname file has its new persons.
+//
+// A file with no more lines than that gets the block where its data ends: at the end of the
+// file, or at its first Ctrl-Z wherever it stands. OpenAppend cuts only a Ctrl-Z among the last
+// 128 bytes; a person appended after an earlier one would be stored and never read, while the
+// add said it was stored. What the cut drops lies after a Ctrl-Z, where nothing is ever read. A
+// last line without line end is ended first, so that its person keeps the field, and a file
+// with fewer lines is filled with empty ones first.
+//
+// A file with more lines (an outside edit) gets the block inserted before its line `line`, so
+// that the new persons' fields stand with their surnames; its extra lines follow unchanged.
+FileChange PlanLines(const std::string& content, std::size_t line, std::string_view block) {
+    const std::string_view bytes(content);
+    const std::string_view data = bytes.substr(0, DataLength(bytes));
+    const std::vector<LineSpan> spans = SplitLines(data);
+    const std::size_t lines = spans.size();
+
+    FileChange change;
+    if (lines > line) {
+        const std::size_t at = spans[line].start;
+        change.at = static_cast<std::int64_t>(at);
+        change.bytes.reserve(block.size() + bytes.size() - at);
+        change.bytes += block;
+        change.bytes += bytes.substr(at);
+        return change;
+    }
+    change.at = static_cast<std::int64_t>(data.size());
+    if (!EndsWithLineEnd(data)) {
+        change.bytes += kLineEnd;
+    }
+    for (std::size_t n = lines; n < line; ++n) {
+        change.bytes += kLineEnd;
+    }
+    change.bytes += block;
+    return change;
+}
+
+// Field `field` of each of `persons`, one line each, as a person file stores them.
+std::string FieldLines(const std::vector<TPersonFields>& persons, std::size_t field) {
+    std::string block;
+    for (const TPersonFields& fields : persons) {
+        block += fields[field];
+        block += kLineEnd;
+    }
+    return block;
+}
+
+// The whole content of each held person file.
+std::array<std::string, kPersonFileCount> ReadPersonFiles(PersonChange& change) {
+    std::array<std::string, kPersonFileCount> contents;
+    for (std::size_t i = 0; i < kPersonFileCount; ++i) {
+        RaiseIfFailed(change[i].ReadAll(contents[i]));
+    }
+    return contents;
+}
+
+bool IsControlCharacter(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+// A CR or an LF would split a field over two lines and put every later person out of step, a
+// Ctrl-Z would hide every later person; the other control characters have no place in a field
+// either. Refused here, before any file is opened, whoever the caller is.
+void RefuseControlCharacters(const TPersonFields& fields) {
+    for (const std::string& field : fields) {
+        if (std::any_of(field.begin(), field.end(), IsControlCharacter)) {
+            throw EInOutError(kErrorControlCharacter);
+        }
+    }
+}
+
+void RefuseControlCharacters(const std::vector<TPersonFields>& persons) {
+    for (const TPersonFields& fields : persons) {
+        RefuseControlCharacters(fields);
+    }
 }
 
 // What the edits do to each line they name: the new fields, or nullptr for a removal.
@@ -258,10 +266,7 @@ TAddResult PersonWriter::AddMany(const std::vector<TPersonFields>& persons) {
     }
     PersonChange change(m_fileSystem);
     change.Hold(false);
-    std::array<std::string, kPersonFileCount> contents;
-    for (std::size_t i = 0; i < kPersonFileCount; ++i) {
-        RaiseIfFailed(change[i].ReadAll(contents[i]));
-    }
+    const std::array<std::string, kPersonFileCount> contents = ReadPersonFiles(change);
 
     const std::size_t stored = CountLines(contents[kSurnameIndex]);
     if (persons.size() > MaxPersons || stored > MaxPersons - persons.size()) {
@@ -270,12 +275,7 @@ TAddResult PersonWriter::AddMany(const std::vector<TPersonFields>& persons) {
     std::array<FileChange, kPersonFileCount> changes;
     std::vector<TJournalEntry> undo;
     for (std::size_t i = 0; i < kPersonFileCount; ++i) {
-        std::string block;
-        for (const TPersonFields& fields : persons) {
-            block += fields[i];
-            block += kLineEnd;
-        }
-        changes[i] = PlanLines(contents[i], stored, block);
+        changes[i] = PlanLines(contents[i], stored, FieldLines(persons, i));
         std::string tail = contents[i].substr(static_cast<std::size_t>(changes[i].at));
         undo.push_back({i, false, changes[i].at, tail});
         change[i].KeepForPutBack(changes[i].at, std::move(tail));
@@ -325,10 +325,7 @@ TEditResult PersonWriter::ApplyEdits(const TPersonEdits& edits) {
     }
     PersonChange change(m_fileSystem);
     change.Hold(false);
-    std::array<std::string, kPersonFileCount> contents;
-    for (std::size_t i = 0; i < kPersonFileCount; ++i) {
-        RaiseIfFailed(change[i].ReadAll(contents[i]));
-    }
+    const std::array<std::string, kPersonFileCount> contents = ReadPersonFiles(change);
     std::array<FileLines, kPersonFileCount> files;
     for (std::size_t i = 0; i < kPersonFileCount; ++i) {
         files[i] = FileLines(contents[i]);
@@ -351,12 +348,7 @@ TEditResult PersonWriter::ApplyEdits(const TPersonEdits& edits) {
     for (std::size_t i = 0; i < kPersonFileCount; ++i) {
         std::string edited = EditLines(files[i], stored, byLine, i);
         if (!edits.additions.empty()) {
-            std::string block;
-            for (const TPersonFields& fields : edits.additions) {
-                block += fields[i];
-                block += kLineEnd;
-            }
-            const FileChange added = PlanLines(edited, kept, block);
+            const FileChange added = PlanLines(edited, kept, FieldLines(edits.additions, i));
             edited.resize(static_cast<std::size_t>(added.at));
             edited += added.bytes;
         }

@@ -14,6 +14,7 @@
 #include "ui/CodePageValidator.h"
 #include "ui/ReadmeText.h"
 #include "ui/accessible/AccessibleFactory.h"
+#include "ui/accessible/Captions.h"
 #include "ui/controls/Bevel.h"
 #include "ui/controls/BevelPanel.h"
 #include "ui/controls/MediaPlayerControl.h"
@@ -26,13 +27,8 @@ namespace {
 // The status bar's first two panels: the free one and the clock.
 const QVector<int> kStatusPanelWidths = {500, 110};
 
-template <typename T>
-T* Make(QWidget* parent) {
-    return new T(parent);
-}
-
 QWidget* MakeLabel(const TControlRow& row, QWidget* parent) {
-    auto* label = Make<QLabel>(parent);
+    auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(row.wordWrap);
@@ -45,7 +41,7 @@ QWidget* MakeLabel(const TControlRow& row, QWidget* parent) {
 }
 
 QWidget* MakeToolButton(const TControlRow& row, QWidget* parent) {
-    auto* button = Make<QToolButton>(parent);
+    auto* button = new QToolButton(parent);
     const QPixmap image = Artwork::Picture(row.picture.value());
     button->setIcon(image);
     button->setIconSize(image.size());
@@ -55,7 +51,7 @@ QWidget* MakeToolButton(const TControlRow& row, QWidget* parent) {
 }
 
 QWidget* MakeEdit(const TControlRow& row, QWidget* parent) {
-    auto* edit = Make<QLineEdit>(parent);
+    auto* edit = new QLineEdit(parent);
     edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setValidator(new TCodePageValidator(edit));
     if (row.kind == TControlKind::ReadOnlyEdit) {
@@ -66,7 +62,7 @@ QWidget* MakeEdit(const TControlRow& row, QWidget* parent) {
 }
 
 QWidget* MakeButton(const TControlRow& row, QWidget* parent) {
-    auto* button = Make<QPushButton>(parent);
+    auto* button = new QPushButton(parent);
     button->setText(row.text);
     button->setAutoDefault(false);
     button->setDefault(false);
@@ -74,7 +70,7 @@ QWidget* MakeButton(const TControlRow& row, QWidget* parent) {
 }
 
 QWidget* MakePanel(const TControlRow& row, QWidget* parent) {
-    auto* panel = Make<TBevelPanel>(parent);
+    auto* panel = new TBevelPanel(parent);
     panel->SetBevelOuter(TBevelCut::Raised);
     panel->SetBevelInner(row.look.inner);
     panel->SetBevelWidth(row.look.bevelWidth);
@@ -85,13 +81,13 @@ QWidget* MakePanel(const TControlRow& row, QWidget* parent) {
 }
 
 QWidget* MakeGroupBox(const TControlRow& row, QWidget* parent) {
-    auto* box = Make<QGroupBox>(parent);
+    auto* box = new QGroupBox(parent);
     box->setTitle(row.text);
     return box;
 }
 
 QWidget* MakeComboBox(const TControlRow& row, QWidget* parent) {
-    auto* combo = Make<TSimpleComboBox>(parent);
+    auto* combo = new TSimpleComboBox(parent);
     combo->SetColor(ColorOf(row.background));
     combo->lineEdit()->setValidator(new TCodePageValidator(combo->lineEdit()));
     // Its text field and its list take the focus in its place, so they answer to its name.
@@ -101,7 +97,7 @@ QWidget* MakeComboBox(const TControlRow& row, QWidget* parent) {
 }
 
 QWidget* MakeMemo(const TControlRow& row, QWidget* parent) {
-    auto* memo = Make<QPlainTextEdit>(parent);
+    auto* memo = new QPlainTextEdit(parent);
     memo->setReadOnly(true);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -121,7 +117,7 @@ QWidget* MakeCalendar(const TControlRow& row, QWidget* parent, QDate today) {
 }
 
 QWidget* MakeBevel(QWidget* parent) {
-    auto* bevel = Make<TBevel>(parent);
+    auto* bevel = new TBevel(parent);
     bevel->SetShape(TBevelShape::Box);
     bevel->SetStyle(TBevelStyle::Lowered);
     return bevel;
@@ -157,7 +153,7 @@ QString AccessibleNameOf(const TControlRow& row) {
     if (row.hint != nullptr) {
         return row.hint;
     }
-    return QString(row.text).remove('&');
+    return WithoutAccessKeys(row.text);
 }
 
 void SetBackground(QWidget* control, const QColor& color) {

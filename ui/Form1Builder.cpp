@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
-#include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -246,15 +245,17 @@ QMenuBar* TForm1Builder::CreateMenu() {
 }
 
 void TForm1Builder::CreateTimers() {
+    QList<QTimer*> made;
     for (const TTimerRow& row : Form1Timers()) {
         auto* timer = new QTimer(&m_window);
         timer->setObjectName(row.name);
         timer->setTimerType(Qt::PreciseTimer);
         timer->setInterval(row.interval);
         m_wiring.keep(row.bind, timer);
+        made.append(timer);
     }
-    for (const TTimerRow& row : Form1Timers()) {
-        m_window.findChild<QTimer*>(row.name)->start();
+    for (QTimer* timer : made) {
+        timer->start();
     }
 }
 

@@ -18,10 +18,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <vector>
 
+#include "tests/support/ModalBoxCloser.h"
 #include "tests/ui/FormStandIns.h"
 #include "ui/Unit1.h"
 #include "ui/accessible/Captions.h"
@@ -313,13 +313,7 @@ TEST_F(Accessibility, EveryButtonAndMenuEntryAnswersAPressBeforeItsHandlerRuns) 
         }
     }
     // The about box is the one real modal box of the window; it is closed as soon as it opens.
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (QWidget* box = QApplication::activeModalWidget()) {
-            box->close();
-        }
-    });
-    closer.start(10);
+    const ModalBoxCloser closer;
     for (const Pressable& pressable : pressables) {
         SCOPED_TRACE(pressable.name.toStdString());
         ASSERT_NE(pressable.face, nullptr);

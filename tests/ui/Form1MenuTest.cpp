@@ -10,10 +10,10 @@
 #include <QMenuBar>
 #include <QSize>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <functional>
 
+#include "tests/support/ModalBoxCloser.h"
 #include "tests/ui/Form1LayoutTesting.h"
 #include "ui/Unit1.h"
 #include "ui/controls/MonthCalendar.h"
@@ -77,13 +77,7 @@ TEST_F(Form1Layout, MenuTreeCaptionsAndTheHandlerEachItemRuns) {
     EXPECT_EQ(seen, expected);
 
     // The about command opens its modal box; close it as soon as it is open.
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [] {
-        if (QWidget* box = QApplication::activeModalWidget()) {
-            box->close();
-        }
-    });
-    closer.start(20);
+    const ModalBoxCloser closer;
     for (const MenuRow& row : kMenu) {
         if (row.handler == nullptr) {
             continue;

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QContextMenuEvent>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -23,6 +22,7 @@
 #include <set>
 #include <string>
 
+#include "tests/support/EventsUntil.h"
 #include "tests/ui/FormStandIns.h"
 #include "ui/controls/ColorDialog.h"
 #include "ui/controls/SimpleComboBox.h"
@@ -80,16 +80,6 @@ QStringList EntryTexts(const QMenu* menu) {
     return texts;
 }
 
-// Waits until `done` holds, letting events run, for at most five seconds.
-bool WaitFor(const std::function<bool()>& done) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done() && waited.elapsed() < 5000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return done();
-}
-
 // Runs `act` once on the window that `find` gives, as soon as there is one: a modal box or a
 // menu opens only once its own event loop runs, which may be after the call that opens it
 // returns. The watch ends when the returned timer goes.
@@ -130,7 +120,7 @@ QStringList ContextMenuTexts(QWidget* box) {
     const QPoint inside(2, 2);
     QContextMenuEvent click(QContextMenuEvent::Mouse, inside, clicked->mapToGlobal(inside));
     QApplication::sendEvent(clicked, &click);
-    EXPECT_TRUE(WaitFor([&] { return read; }));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return read; }));
     EXPECT_FALSE(texts.isEmpty()) << "no context menu on " << box->objectName().toStdString();
     return texts;
 }

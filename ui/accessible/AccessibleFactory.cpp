@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,11 +12,12 @@
 #include "ui/accessible/MenuEntryAccessible.h"
 #include "ui/accessible/PanelAccessible.h"
 #include "ui/accessible/PressAccessible.h"
-#include "ui/accessible/ReadOnlyTextAccessible.h"
+#include "ui/accessible/ReadOnlyLineAccessible.h"
+#include "ui/accessible/ReadOnlyMemoAccessible.h"
+#include "ui/accessible/SizeGripAccessible.h"
 #include "ui/accessible/StatusBarAccessible.h"
 #include "ui/controls/BevelPanel.h"
 #include "ui/controls/MonthCalendar.h"
-#include "ui/controls/SimpleComboBox.h"
 #include "ui/controls/StatusBar.h"
 
 QAccessibleInterface* MakeAccessibleInterface(const QString& className, QObject* object) {
@@ -36,11 +38,13 @@ QAccessibleInterface* MakeAccessibleInterface(const QString& className, QObject*
     if (className == QLatin1String("TBevelPanel")) {
         return new TPanelAccessible(static_cast<TBevelPanel*>(object));
     }
+    // The simple combo box is one combo box of its text field and its list; the media player,
+    // never shown, is the bar of buttons it stands for. Qt's widget interface needs only the role.
     if (className == QLatin1String("TSimpleComboBox")) {
-        return new TComboBoxAccessible(static_cast<TSimpleComboBox*>(object));
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::ComboBox);
     }
     if (className == QLatin1String("TMediaPlayerControl")) {
-        return new TMediaPlayerAccessible(static_cast<QWidget*>(object));
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::ToolBar);
     }
     if (className == QLatin1String("QLineEdit")) {
         auto* box = static_cast<QLineEdit*>(object);

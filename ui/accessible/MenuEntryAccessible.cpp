@@ -5,6 +5,7 @@
 #include <QMenu>
 
 #include "ui/accessible/Captions.h"
+#include "ui/accessible/QueuedPress.h"
 
 namespace {
 
@@ -99,15 +100,7 @@ void TMenuEntryAccessible::doAction(const QString& actionName) {
     if (actionName != pressAction() || !isValid() || !m_action->isEnabled()) {
         return;
     }
-    const QPointer<QAction> action = m_action;
-    QMetaObject::invokeMethod(
-        action,
-        [action] {
-            if (action != nullptr && action->isEnabled()) {
-                action->trigger();
-            }
-        },
-        Qt::QueuedConnection);
+    QueuePress(m_action.data(), &QAction::trigger);
 }
 
 QStringList TMenuEntryAccessible::keyBindingsForAction(const QString& actionName) const {

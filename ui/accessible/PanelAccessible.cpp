@@ -1,7 +1,6 @@
 #include "ui/accessible/PanelAccessible.h"
 
 #include "ui/controls/BevelPanel.h"
-#include "ui/controls/SimpleComboBox.h"
 
 TPanelAccessible::TPanelAccessible(TBevelPanel* panel) : QAccessibleWidget(panel) {}
 
@@ -11,9 +10,3 @@ QAccessible::Role TPanelAccessible::role() const {
     }
     return widget()->accessibleName().isEmpty() ? QAccessible::Client : QAccessible::Pane;
 }
-
-TComboBoxAccessible::TComboBoxAccessible(TSimpleComboBox* combo)
-    : QAccessibleWidget(combo, QAccessible::ComboBox) {}
-
-TMediaPlayerAccessible::TMediaPlayerAccessible(QWidget* player)
-    : QAccessibleWidget(player, QAccessible::ToolBar) {}

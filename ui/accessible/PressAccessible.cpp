@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "ui/accessible/Captions.h"
+#include "ui/accessible/QueuedPress.h"
 
 bool PressedLater(const QAbstractButton* button) {
     // A box's own buttons close it and keep Qt's own press.
@@ -63,15 +64,7 @@ void TPressAccessible::doAction(const QString& actionName) {
     if (!widget()->isEnabled()) {
         return;
     }
-    const QPointer<QAbstractButton> button = Button();
-    QMetaObject::invokeMethod(
-        button,
-        [button] {
-            if (button != nullptr && button->isEnabled()) {
-                button->click();
-            }
-        },
-        Qt::QueuedConnection);
+    QueuePress(Button(), &QAbstractButton::click);
 }
 
 QStringList TPressAccessible::keyBindingsForAction(const QString& actionName) const {

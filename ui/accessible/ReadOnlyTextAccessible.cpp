@@ -1,11 +1,6 @@
 #include "ui/accessible/ReadOnlyTextAccessible.h"
 
-#include <QFontMetrics>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QStyle>
-#include <QTextBlock>
+#include <QWidget>
 #include <algorithm>
 
 TReadOnlyTextAccessible::TReadOnlyTextAccessible(QWidget* box)
@@ -115,94 +110,4 @@ QString TReadOnlyTextAccessible::attributes(int offset, int* startOffset, int* e
     *startOffset = offset < 0 ? -1 : 0;
     *endOffset = offset < 0 ? -1 : characterCount();
     return {};
-}
-
-TReadOnlyLineAccessible::TReadOnlyLineAccessible(QLineEdit* box) : TReadOnlyTextAccessible(box) {}
-
-QLineEdit* TReadOnlyLineAccessible::Box() const {
-    return static_cast<QLineEdit*>(widget());
-}
-
-QString TReadOnlyLineAccessible::Content() const {
-    return Box()->text();
-}
-
-int TReadOnlyLineAccessible::Caret() const {
-    return Box()->cursorPosition();
-}
-
-void TReadOnlyLineAccessible::Select(int start, int end) {
-    if (start == end) {
-        Box()->setCursorPosition(start);
-    } else {
-        Box()->setSelection(start, end - start);
-    }
-}
-
-void TReadOnlyLineAccessible::SelectionRange(int* start, int* end) const {
-    *start = *end = 0;
-    if (Box()->hasSelectedText()) {
-        *start = Box()->selectionStart();
-        *end = *start + static_cast<int>(Box()->selectedText().size());
-    }
-}
-
-QRect TReadOnlyLineAccessible::LocalCharacterRect(int offset) const {
-    // The characters are laid out from the box's text margin on; a scrolled text is not
-    // followed, which a box as short as these does not need.
-    const QFontMetrics metrics(Box()->font());
-    const QString content = Content();
-    const int frame = Box()->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, Box());
-    const QRect inside = Box()->contentsRect().adjusted(frame, frame, -frame, -frame);
-    const int left = inside.left() + metrics.horizontalAdvance(content.left(offset));
-    const int width = metrics.horizontalAdvance(content.at(offset));
-    const int top = inside.top() + (inside.height() - metrics.height()) / 2;
-    return QRect(left, top, width, metrics.height());
-}
-
-int TReadOnlyLineAccessible::LocalOffsetAt(const QPoint& point) const {
-    return Box()->cursorPositionAt(point);
-}
-
-TReadOnlyMemoAccessible::TReadOnlyMemoAccessible(QPlainTextEdit* box)
-    : TReadOnlyTextAccessible(box) {}
-
-QPlainTextEdit* TReadOnlyMemoAccessible::Box() const {
-    return static_cast<QPlainTextEdit*>(widget());
-}
-
-QString TReadOnlyMemoAccessible::Content() const {
-    return Box()->toPlainText();
-}
-
-int TReadOnlyMemoAccessible::Caret() const {
-    return Box()->textCursor().position();
-}
-
-void TReadOnlyMemoAccessible::Select(int start, int end) {
-    QTextCursor cursor = Box()->textCursor();
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    Box()->setTextCursor(cursor);
-}
-
-void TReadOnlyMemoAccessible::SelectionRange(int* start, int* end) const {
-    const QTextCursor cursor = Box()->textCursor();
-    *start = cursor.selectionStart();
-    *end = cursor.selectionEnd();
-}
-
-QRect TReadOnlyMemoAccessible::LocalCharacterRect(int offset) const {
-    QTextCursor cursor(Box()->document());
-    cursor.setPosition(offset);
-    const QRect caret = Box()->cursorRect(cursor);
-    const QFontMetrics metrics(Box()->font());
-    const QChar character = Content().at(offset);
-    const QRect inViewport(caret.topLeft(),
-                           QSize(metrics.horizontalAdvance(character), caret.height()));
-    return inViewport.translated(Box()->viewport()->pos());
-}
-
-int TReadOnlyMemoAccessible::LocalOffsetAt(const QPoint& point) const {
-    return Box()->cursorForPosition(point - Box()->viewport()->pos()).position();
 }

@@ -2,12 +2,10 @@
 // The text boxes made read-only (the results panel's boxes, the read-me text), as a screen
 // reader sees them: their text can be read, selected and walked with the caret, but no
 // accessibility interface writes it (there is no EditableText, and setting the value does
-// nothing), as the keyboard cannot.
+// nothing), as the keyboard cannot. It knows no box of its own: a one-line box and a memo each
+// say what they hold and where their caret is.
 
 #include <QAccessibleWidget>
-
-class QLineEdit;
-class QPlainTextEdit;
 
 class TReadOnlyTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
   public:
@@ -42,36 +40,4 @@ class TReadOnlyTextAccessible : public QAccessibleWidget, public QAccessibleText
     // point in them.
     virtual QRect LocalCharacterRect(int offset) const = 0;
     virtual int LocalOffsetAt(const QPoint& point) const = 0;
-};
-
-class TReadOnlyLineAccessible : public TReadOnlyTextAccessible {
-  public:
-    explicit TReadOnlyLineAccessible(QLineEdit* box);
-
-  protected:
-    QString Content() const override;
-    int Caret() const override;
-    void Select(int start, int end) override;
-    void SelectionRange(int* start, int* end) const override;
-    QRect LocalCharacterRect(int offset) const override;
-    int LocalOffsetAt(const QPoint& point) const override;
-
-  private:
-    QLineEdit* Box() const;
-};
-
-class TReadOnlyMemoAccessible : public TReadOnlyTextAccessible {
-  public:
-    explicit TReadOnlyMemoAccessible(QPlainTextEdit* box);
-
-  protected:
-    QString Content() const override;
-    int Caret() const override;
-    void Select(int start, int end) override;
-    void SelectionRange(int* start, int* end) const override;
-    QRect LocalCharacterRect(int offset) const override;
-    int LocalOffsetAt(const QPoint& point) const override;
-
-  private:
-    QPlainTextEdit* Box() const;
 };

@@ -4,8 +4,6 @@
 
 namespace {
 
-const char* const kGripName = "Redimensionare";
-
 // One text panel of the bar, named by its text as the bar shows it now.
 class TStatusPanelAccessible : public TVirtualItem {
   public:
@@ -68,14 +66,4 @@ QAccessibleInterface* TStatusBarAccessible::childAt(int x, int y) const {
         }
     }
     return nullptr;
-}
-
-TSizeGripAccessible::TSizeGripAccessible(QWidget* grip)
-    : QAccessibleWidget(grip, QAccessible::Grip) {}
-
-QString TSizeGripAccessible::text(QAccessible::Text t) const {
-    if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
-        return kGripName;
-    }
-    return QAccessibleWidget::text(t);
 }

@@ -22,10 +22,3 @@ class TStatusBarAccessible : public QAccessibleWidget {
 
     TVirtualItems m_panels;
 };
-
-// The size grip at the bar's right end.
-class TSizeGripAccessible : public QAccessibleWidget {
-  public:
-    explicit TSizeGripAccessible(QWidget* grip);
-    QString text(QAccessible::Text t) const override;
-};
