@@ -49,16 +49,6 @@ QString StoreFailure(const EInOutError& error) {
         .arg(error.Code());
 }
 
-std::vector<TPersonFields> StoredPersons(const PersonTable& table) {
-    std::vector<TPersonFields> persons;
-    persons.reserve(table.PersonCount());
-    for (std::size_t k = 1; k <= table.PersonCount(); ++k) {
-        const TPersonRecord& p = table.Slot(k);
-        persons.push_back({p.Nume.Str(), p.Prenume.Str(), p.Numar.Str(), p.Mail.Str()});
-    }
-    return persons;
-}
-
 // The lines a person file holds, counted as the load counts them; -1 when it cannot be read.
 long long LinesOf(const char* path, FileSystem& files) {
     int handle = -1;
@@ -89,9 +79,8 @@ void WarnAboutShortFiles(const PersonTable& table, FileSystem& files, std::ostre
         return;
     }
     const TPersonRecord& last = table.Slot(persons);
-    const TFieldText* lastFields[] = {&last.Nume, &last.Prenume, &last.Numar, &last.Mail};
-    for (std::size_t f = 1; f < std::size(kPersonFiles); ++f) {
-        if (!lastFields[f]->Empty()) {
+    for (std::size_t f = 0; f < kPersonFileCount; ++f) {
+        if (f == kSurnameIndex || !(last.*kRecordFields[f]).Empty()) {
             continue;
         }
         const long long lines = LinesOf(kPersonFiles[f], files);
@@ -314,7 +303,7 @@ int RunImport(const ImportRequest& request, const QString& path, CompanionStream
     try {
         PersonTable table(files);
         table.LoadDatabase();
-        const ImportPlan plan = PlanImport(persons, StoredPersons(table), request.options, name);
+        const ImportPlan plan = PlanImport(persons, table.Persons(), request.options, name);
         for (const QString& change : plan.changes) {
             Say(io.err, change);
         }
