@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "store/PersonRecord.h"
 #include "tests/e2e/QuilloSession.h"
 #include "ui/Form1Layout.h"
 #include "ui/controls/Bevel.h"
@@ -67,9 +68,6 @@ const Point kReadmePanelSurface = Inside("Panel6", 15, 200);
 const TPlace kCalendar = PlaceInClientArea("Calendar1");
 constexpr std::uint32_t kMaroon = 0x800000;
 
-const char* const kPersonFiles[] = {"database/nume.txt", "database/prenume.txt",
-                                    "database/numere.txt", "database/mail.txt"};
-
 class QuilloE2e : public testing::Test {
   protected:
     // A failed scenario leaves a picture of the screen as it ended, named after the test.
@@ -85,10 +83,10 @@ class QuilloE2e : public testing::Test {
 
     // Two persons, the four files matched by line.
     void StoreTwoPersons() {
-        session.WriteFile("database/nume.txt", "Ionescu\r\nPopescu\r\n");
-        session.WriteFile("database/prenume.txt", "Ana\r\nDan\r\n");
-        session.WriteFile("database/numere.txt", "0721 111\r\n0744 222\r\n");
-        session.WriteFile("database/mail.txt", "ana@x.ro\r\ndan@y.ro\r\n");
+        session.WriteFile(kSurnameFile, "Ionescu\r\nPopescu\r\n");
+        session.WriteFile(kGivenNameFile, "Ana\r\nDan\r\n");
+        session.WriteFile(kPhoneFile, "0721 111\r\n0744 222\r\n");
+        session.WriteFile(kMailFile, "ana@x.ro\r\ndan@y.ro\r\n");
     }
 
     std::uint32_t PixelAt(Point p) { return session.CaptureClient(p.x, p.y, 1, 1).At(0, 0); }

@@ -73,10 +73,10 @@ TEST_F(QuilloE2e, AddingAPersonAppendsOneLineToEachFile) {
     session.ClickClient(kAddOk.x, kAddOk.y);
     ASSERT_NO_FATAL_FAILURE(
         AnswerBox("quillo", "Persoana a fost adaugata cu succes in baza de date."));
-    EXPECT_EQ(session.ReadFile("database/nume.txt"), "Ionescu\r\nPopescu\r\nMarin\r\n");
-    EXPECT_EQ(session.ReadFile("database/prenume.txt"), "Ana\r\nDan\r\n\xAAtefan\r\n");
-    EXPECT_EQ(session.ReadFile("database/numere.txt"), "0721 111\r\n0744 222\r\n0755 3\xE3\r\n");
-    EXPECT_EQ(session.ReadFile("database/mail.txt"), "ana@x.ro\r\ndan@y.ro\r\nsm@z.ro\r\n");
+    EXPECT_EQ(session.ReadFile(kSurnameFile), "Ionescu\r\nPopescu\r\nMarin\r\n");
+    EXPECT_EQ(session.ReadFile(kGivenNameFile), "Ana\r\nDan\r\n\xAAtefan\r\n");
+    EXPECT_EQ(session.ReadFile(kPhoneFile), "0721 111\r\n0744 222\r\n0755 3\xE3\r\n");
+    EXPECT_EQ(session.ReadFile(kMailFile), "ana@x.ro\r\ndan@y.ro\r\nsm@z.ro\r\n");
     // The panel has closed.
     EXPECT_NE(PixelAt(kAddPanelSurface), 0x0000FFu);
 }
@@ -91,7 +91,7 @@ TEST_F(QuilloE2e, EraseAsksFirstAndDaEmptiesTheFourFiles) {
     session.ClickClient(kEraseNo.x, kEraseNo.y);
     ASSERT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kErasePanelSurface) != 0xFF00FF; }))
         << session.Describe();
-    EXPECT_EQ(session.ReadFile("database/nume.txt"), "Ionescu\r\nPopescu\r\n");
+    EXPECT_EQ(session.ReadFile(kSurnameFile), "Ionescu\r\nPopescu\r\n");
 
     session.ClickClient(kEraseToolButton.x, kEraseToolButton.y);
     ASSERT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kErasePanelSurface) == 0xFF00FF; }))
