@@ -139,6 +139,18 @@ class QuilloE2e : public testing::Test {
             << session.Describe();
     }
 
+    // Types the four fields into the open add panel's boxes, presses its Ok and answers the box
+    // that says the person was added.
+    void AddPersonThroughThePanel(const char* const (&fields)[kPersonFileCount]) {
+        for (std::size_t i = 0; i < kPersonFileCount; ++i) {
+            session.ClickClient(kAddBoxes[i].x, kAddBoxes[i].y);
+            session.Hands().Type(fields[i]);
+        }
+        session.ClickClient(kAddOk.x, kAddOk.y);
+        ASSERT_NO_FATAL_FAILURE(
+            AnswerBox("quillo", "Persoana a fost adaugata cu succes in baza de date."));
+    }
+
     std::vector<std::string> ResultBoxTexts() {
         std::vector<std::string> texts;
         for (const Point& box : kResultBoxes) {

@@ -66,13 +66,7 @@ TEST_F(QuilloE2e, AddingAPersonAppendsOneLineToEachFile) {
                                  "\xC5\x9E"
                                  "tefan",
                                  "0755 3\xC4\x83", "sm@z.ro"};
-    for (int i = 0; i < 4; ++i) {
-        session.ClickClient(kAddBoxes[i].x, kAddBoxes[i].y);
-        session.Hands().Type(typed[i]);
-    }
-    session.ClickClient(kAddOk.x, kAddOk.y);
-    ASSERT_NO_FATAL_FAILURE(
-        AnswerBox("quillo", "Persoana a fost adaugata cu succes in baza de date."));
+    ASSERT_NO_FATAL_FAILURE(AddPersonThroughThePanel(typed));
     EXPECT_EQ(session.ReadFile(kSurnameFile), "Ionescu\r\nPopescu\r\nMarin\r\n");
     EXPECT_EQ(session.ReadFile(kGivenNameFile), "Ana\r\nDan\r\n\xAAtefan\r\n");
     EXPECT_EQ(session.ReadFile(kPhoneFile), "0721 111\r\n0744 222\r\n0755 3\xE3\r\n");
@@ -111,14 +105,7 @@ TEST_F(QuilloE2e, APersonAddedIsFoundAfterTheNextStart) {
     session.ClickClient(kAddToolButton.x, kAddToolButton.y);
     ASSERT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kAddPanelSurface) == 0x0000FF; }))
         << session.Describe();
-    const char* const typed[] = {"Vasile", "Ion", "0700", "vi@a.ro"};
-    for (int i = 0; i < 4; ++i) {
-        session.ClickClient(kAddBoxes[i].x, kAddBoxes[i].y);
-        session.Hands().Type(typed[i]);
-    }
-    session.ClickClient(kAddOk.x, kAddOk.y);
-    ASSERT_NO_FATAL_FAILURE(
-        AnswerBox("quillo", "Persoana a fost adaugata cu succes in baza de date."));
+    ASSERT_NO_FATAL_FAILURE(AddPersonThroughThePanel({"Vasile", "Ion", "0700", "vi@a.ro"}));
     session.ClickClient(kExitToolButton.x, kExitToolButton.y);
     ASSERT_NO_FATAL_FAILURE(
         AnswerBox("Confirm", "Esti sigur ca vrei sa parasesti Varnel Quillo 1.0 ?", 0, 2));
