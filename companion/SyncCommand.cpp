@@ -198,9 +198,7 @@ int RunSyncCommand(const SyncRequest& request, CompanionStreams streams,
         }
         SyncAccount found = account;
         found.url = collection->url;
-        if (!request.dryRun &&
-            (!saved || saved->url != found.url || saved->user != found.user ||
-             saved->passwordCommand != found.passwordCommand || saved->caFile != found.caFile)) {
+        if (!request.dryRun && saved != found) {
             SaveSyncAccount(configPath, found);
         }
         const SyncEnd end = RunSync({client, collection->url, streams.out, err, files, {}},
