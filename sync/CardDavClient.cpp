@@ -422,7 +422,7 @@ struct CardDavClient::Impl {
                 if (response.status == 404 || response.status == 410) {
                     RemoveCard(listing, known, path, response.href);
                 } else if (response.etag && !response.isCollection) {
-                    AddCard(listing, known, path, {response.href, *response.etag});
+                    AddCard(listing, known, answer.url, path, {response.href, *response.etag});
                 }
             }
             listing.syncToken = answered.syncToken;
@@ -435,7 +435,9 @@ struct CardDavClient::Impl {
              QStringLiteral("lista cartilor nu se mai termina"));
     }
 
-    static void AddCard(CardListing& listing, QHash<QString, std::size_t>& known,
+    // A card removed in an earlier round and named again is no longer removed; the removed
+    // hrefs are compared as `path` was made, against the URL that answered.
+    static void AddCard(CardListing& listing, QHash<QString, std::size_t>& known, const QUrl& base,
                         const QString& path, CardRef card) {
         const auto found = known.constFind(path);
         if (found != known.cend()) {
@@ -445,7 +447,7 @@ struct CardDavClient::Impl {
         known.insert(path, listing.cards.size());
         listing.cards.push_back(std::move(card));
         std::erase_if(listing.removed,
-                      [&](const QString& href) { return ComparablePath(QUrl(), href) == path; });
+                      [&](const QString& href) { return ComparablePath(base, href) == path; });
     }
 
     static void RemoveCard(CardListing& listing, QHash<QString, std::size_t>& known,

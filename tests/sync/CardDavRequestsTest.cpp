@@ -156,6 +156,35 @@ TEST(HostileServerTest, ASyncReportCutShortIsReadToItsEnd) {
     EXPECT_EQ(delta.syncToken, "t2");
 }
 
+// A card removed in one round of a delta and back in a later one is listed as changed only,
+// whether the server names it by a path or relative to the collection.
+TEST(HostileServerTest, ACardBackInALaterRoundIsNoLongerListedAsRemoved) {
+    for (const QByteArray& href : {QByteArray("/book/a.vcf"), QByteArray("a.vcf")}) {
+        FakeDavServer server([&](const FakeRequest& request) {
+            const QByteArray open = "<d:multistatus xmlns:d=\"DAV:\">";
+            if (request.body.contains("<D:sync-token>t1</D:sync-token>")) {
+                return FakeAnswer::Xml(open + "<d:response><d:href>" + href +
+                                       "</d:href><d:propstat><d:prop><d:getetag>a2</d:getetag>"
+                                       "</d:prop><d:status>HTTP/1.1 200 OK</d:status>"
+                                       "</d:propstat></d:response>"
+                                       "<d:sync-token>t2</d:sync-token></d:multistatus>");
+            }
+            return FakeAnswer::Xml(open + "<d:response><d:href>" + href +
+                                   "</d:href><d:status>HTTP/1.1 404 Not Found</d:status>"
+                                   "</d:response><d:response><d:href>/book/</d:href>"
+                                   "<d:status>HTTP/1.1 507 Insufficient Storage</d:status>"
+                                   "</d:response><d:sync-token>t1</d:sync-token>"
+                                   "</d:multistatus>");
+        });
+        CardDavClient client({server.Url("/book/"), {}, {}, {}}, kSmallLimits);
+        const CardListing delta = client.List(server.Url("/book/"), "t0");
+        EXPECT_FALSE(delta.full) << href.toStdString();
+        EXPECT_EQ(ByName(delta.cards), (std::map<QString, QString>{{"a.vcf", "a2"}}))
+            << href.toStdString();
+        EXPECT_TRUE(delta.removed.empty()) << href.toStdString();
+    }
+}
+
 // A multiget answer in its own order, with a removed card as a 404 and a card that was not
 // asked for: the asked cards come back under the hrefs they were asked by.
 TEST(HostileServerTest, FetchKeepsOnlyTheAskedCardsUnderTheirOwnHrefs) {
