@@ -100,6 +100,14 @@ class QuilloE2e : public testing::Test {
         return QuilloSession::WaitUntil([&] { return PixelAt(p) != before; });
     }
 
+    // Wait until a point of the client area shows `colour`, and until it shows any other.
+    bool WaitForColourAt(Point p, std::uint32_t colour) {
+        return QuilloSession::WaitUntil([&] { return PixelAt(p) == colour; });
+    }
+    bool WaitForColourGoneAt(Point p, std::uint32_t colour) {
+        return QuilloSession::WaitUntil([&] { return PixelAt(p) != colour; });
+    }
+
     bool WaitForFile(const std::string& relative, const std::string& bytes) {
         return QuilloSession::WaitUntil([&] { return session.ReadFile(relative) == bytes; });
     }

@@ -51,7 +51,7 @@ TEST_F(QuilloE2e, TheListToolButtonListsEverybody) {
     // Its Ok closes the results panel.
     const std::uint32_t open = PixelAt(kResultsPanelSurface);
     session.ClickClient(kResultsOk.x, kResultsOk.y);
-    EXPECT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kResultsPanelSurface) != open; }));
+    EXPECT_TRUE(WaitForColourGoneAt(kResultsPanelSurface, open));
     EXPECT_TRUE(session.Messages().empty()) << session.Describe();
 }
 
@@ -59,8 +59,7 @@ TEST_F(QuilloE2e, AddingAPersonAppendsOneLineToEachFile) {
     StoreTwoPersons();
     session.Start();
     ASSERT_NO_FATAL_FAILURE(PickMenuItem("alt+p", "g"));
-    ASSERT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kAddPanelSurface) == 0x0000FF; }))
-        << session.Describe();
+    ASSERT_TRUE(WaitForColourAt(kAddPanelSurface, 0x0000FF)) << session.Describe();
     // "Ş" and "ă" are one byte each in the files' code page.
     const char* const typed[] = {"Marin",
                                  "\xC5\x9E"
@@ -79,22 +78,19 @@ TEST_F(QuilloE2e, EraseAsksFirstAndDaEmptiesTheFourFiles) {
     StoreTwoPersons();
     session.Start();
     ASSERT_NO_FATAL_FAILURE(PickMenuItem("alt+p", "s"));
-    ASSERT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kErasePanelSurface) == 0xFF00FF; }))
-        << session.Describe();
+    ASSERT_TRUE(WaitForColourAt(kErasePanelSurface, 0xFF00FF)) << session.Describe();
     // "Nu" closes the question and keeps the persons.
     session.ClickClient(kEraseNo.x, kEraseNo.y);
-    ASSERT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kErasePanelSurface) != 0xFF00FF; }))
-        << session.Describe();
+    ASSERT_TRUE(WaitForColourGoneAt(kErasePanelSurface, 0xFF00FF)) << session.Describe();
     EXPECT_EQ(session.ReadFile(kSurnameFile), "Ionescu\r\nPopescu\r\n");
 
     session.ClickClient(kEraseToolButton.x, kEraseToolButton.y);
-    ASSERT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kErasePanelSurface) == 0xFF00FF; }))
-        << session.Describe();
+    ASSERT_TRUE(WaitForColourAt(kErasePanelSurface, 0xFF00FF)) << session.Describe();
     session.ClickClient(kEraseYes.x, kEraseYes.y);
     for (const char* file : kPersonFiles) {
         EXPECT_TRUE(WaitForFile(file, "")) << file;
     }
-    EXPECT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kErasePanelSurface) != 0xFF00FF; }));
+    EXPECT_TRUE(WaitForColourGoneAt(kErasePanelSurface, 0xFF00FF));
     EXPECT_TRUE(session.Messages().empty()) << session.Describe();
 }
 
@@ -103,8 +99,7 @@ TEST_F(QuilloE2e, APersonAddedIsFoundAfterTheNextStart) {
     session.Start();
     session.FocusMainWindow();
     session.ClickClient(kAddToolButton.x, kAddToolButton.y);
-    ASSERT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kAddPanelSurface) == 0x0000FF; }))
-        << session.Describe();
+    ASSERT_TRUE(WaitForColourAt(kAddPanelSurface, 0x0000FF)) << session.Describe();
     ASSERT_NO_FATAL_FAILURE(AddPersonThroughThePanel({"Vasile", "Ion", "0700", "vi@a.ro"}));
     session.ClickClient(kExitToolButton.x, kExitToolButton.y);
     ASSERT_NO_FATAL_FAILURE(

@@ -17,8 +17,7 @@ TEST_F(QuilloE2e, TheStoredColourAndCalendarFlagAreAppliedAtStartUp) {
     session.WriteFile(kOptionsFile, "255\r\n");
     session.WriteFile(kCalendarFlagFile, "0\r\n");
     session.Start();
-    EXPECT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kEmptyClientArea) == 0xFF0000; }))
-        << session.Describe();
+    EXPECT_TRUE(WaitForColourAt(kEmptyClientArea, 0xFF0000)) << session.Describe();
     // Where the calendar would be, inside the bevel frame, only the window's colour shows.
     const Picture calendar =
         session.CaptureClient(kCalendar.x, kCalendar.y + 4, kCalendar.width, kCalendar.height - 4);
@@ -30,8 +29,7 @@ TEST_F(QuilloE2e, TheStoredColourAndCalendarFlagAreAppliedAtStartUp) {
 TEST_F(QuilloE2e, TheColourChooserSavesTheColourCancelledOrChosen) {
     session.WriteFile(kOptionsFile, "$FF\r\n");
     session.Start();
-    ASSERT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kEmptyClientArea) == 0xFF0000; }))
-        << session.Describe();
+    ASSERT_TRUE(WaitForColourAt(kEmptyClientArea, 0xFF0000)) << session.Describe();
 
     // The chooser is Qt's, with its title in Romanian like the rest of its texts.
     auto openChooser = [&] {
@@ -53,8 +51,7 @@ TEST_F(QuilloE2e, TheColourChooserSavesTheColourCancelledOrChosen) {
     session.Hands().Type("#0000ff");
     session.Hands().Key("Return");
     EXPECT_TRUE(WaitForFile(kOptionsFile, "16711680\r\n"));
-    EXPECT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kEmptyClientArea) == 0x0000FF; }))
-        << session.Describe();
+    EXPECT_TRUE(WaitForColourAt(kEmptyClientArea, 0x0000FF)) << session.Describe();
     EXPECT_TRUE(session.Messages().empty()) << session.Describe();
 }
 
