@@ -49,22 +49,31 @@ QString StoreFailure(const EInOutError& error) {
         .arg(error.Code());
 }
 
+// A file a command reads, closed when it goes.
+struct InputFile {
+    FileSystem& files;
+    int handle = -1;
+    ~InputFile() {
+        if (handle >= 0) {
+            files.Close(handle);
+        }
+    }
+};
+
 // The lines a person file holds, counted as the load counts them; -1 when it cannot be read.
 long long LinesOf(const char* path, FileSystem& files) {
-    int handle = -1;
+    InputFile file{files};
     std::int64_t size = 0;
-    if (files.Open(path, FileSystem::OpenMode::Read, handle, size) != 0) {
+    if (files.Open(path, FileSystem::OpenMode::Read, file.handle, size) != 0) {
         return -1;
     }
     std::string bytes(static_cast<std::size_t>(size), '\0');
     std::size_t have = 0;
     for (std::size_t got = 1; got > 0 && have < bytes.size(); have += got) {
-        if (files.Read(handle, bytes.data() + have, bytes.size() - have, got) != 0) {
-            files.Close(handle);
+        if (files.Read(file.handle, bytes.data() + have, bytes.size() - have, got) != 0) {
             return -1;
         }
     }
-    files.Close(handle);
     bytes.resize(have);
     return static_cast<long long>(CountLines(bytes));
 }
@@ -166,17 +175,6 @@ int RunExport(const ExportRequest& request, const QString& output, CompanionStre
     // A command that did what it was asked says nothing more: the persons are the output.
     return kExitDone;
 }
-
-// A file the import reads, closed when it goes.
-struct InputFile {
-    FileSystem& files;
-    int handle = -1;
-    ~InputFile() {
-        if (handle >= 0) {
-            files.Close(handle);
-        }
-    }
-};
 
 // The open file's bytes to its end, or one byte beyond the limit, whichever comes first.
 // Room is made for the file as long as it says it is (and for a pipe's usual buffer), so that a
