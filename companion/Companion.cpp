@@ -49,32 +49,31 @@ QString StoreFailure(const EInOutError& error) {
         .arg(error.Code());
 }
 
-std::vector<TPersonFields> StoredPersons(const PersonTable& table) {
-    std::vector<TPersonFields> persons;
-    persons.reserve(table.PersonCount());
-    for (std::size_t k = 1; k <= table.PersonCount(); ++k) {
-        const TPersonRecord& p = table.Slot(k);
-        persons.push_back({p.Nume.Str(), p.Prenume.Str(), p.Numar.Str(), p.Mail.Str()});
+// A file a command reads, closed when it goes.
+struct InputFile {
+    FileSystem& files;
+    int handle = -1;
+    ~InputFile() {
+        if (handle >= 0) {
+            files.Close(handle);
+        }
     }
-    return persons;
-}
+};
 
 // The lines a person file holds, counted as the load counts them; -1 when it cannot be read.
 long long LinesOf(const char* path, FileSystem& files) {
-    int handle = -1;
+    InputFile file{files};
     std::int64_t size = 0;
-    if (files.Open(path, FileSystem::OpenMode::Read, handle, size) != 0) {
+    if (files.Open(path, FileSystem::OpenMode::Read, file.handle, size) != 0) {
         return -1;
     }
     std::string bytes(static_cast<std::size_t>(size), '\0');
     std::size_t have = 0;
     for (std::size_t got = 1; got > 0 && have < bytes.size(); have += got) {
-        if (files.Read(handle, bytes.data() + have, bytes.size() - have, got) != 0) {
-            files.Close(handle);
+        if (files.Read(file.handle, bytes.data() + have, bytes.size() - have, got) != 0) {
             return -1;
         }
     }
-    files.Close(handle);
     bytes.resize(have);
     return static_cast<long long>(CountLines(bytes));
 }
@@ -89,9 +88,8 @@ void WarnAboutShortFiles(const PersonTable& table, FileSystem& files, std::ostre
         return;
     }
     const TPersonRecord& last = table.Slot(persons);
-    const TFieldText* lastFields[] = {&last.Nume, &last.Prenume, &last.Numar, &last.Mail};
-    for (std::size_t f = 1; f < std::size(kPersonFiles); ++f) {
-        if (!lastFields[f]->Empty()) {
+    for (std::size_t f = 0; f < kPersonFileCount; ++f) {
+        if (f == kSurnameIndex || !(last.*kRecordFields[f]).Empty()) {
             continue;
         }
         const long long lines = LinesOf(kPersonFiles[f], files);
@@ -177,17 +175,6 @@ int RunExport(const ExportRequest& request, const QString& output, CompanionStre
     // A command that did what it was asked says nothing more: the persons are the output.
     return kExitDone;
 }
-
-// A file the import reads, closed when it goes.
-struct InputFile {
-    FileSystem& files;
-    int handle = -1;
-    ~InputFile() {
-        if (handle >= 0) {
-            files.Close(handle);
-        }
-    }
-};
 
 // The open file's bytes to its end, or one byte beyond the limit, whichever comes first.
 // Room is made for the file as long as it says it is (and for a pipe's usual buffer), so that a
@@ -314,7 +301,7 @@ int RunImport(const ImportRequest& request, const QString& path, CompanionStream
     try {
         PersonTable table(files);
         table.LoadDatabase();
-        const ImportPlan plan = PlanImport(persons, StoredPersons(table), request.options, name);
+        const ImportPlan plan = PlanImport(persons, table.Persons(), request.options, name);
         for (const QString& change : plan.changes) {
             Say(io.err, change);
         }

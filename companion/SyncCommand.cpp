@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QProcessEnvironment>
 #include <QSslCertificate>
+#include <exception>
 #include <optional>
 #include <ostream>
 
@@ -20,6 +21,11 @@ constexpr QLatin1StringView kFailed("Sincronizare esuata");
 
 void Say(std::ostream& err, const QString& line) {
     err << line.toStdString() << '\n';
+}
+
+// That the sync failed, for the reason the error gives.
+void SayFailed(std::ostream& err, const std::exception& error) {
+    Say(err, QStringLiteral("%1: %2.").arg(kFailed, QString::fromStdString(error.what())));
 }
 
 int ExitCodeOf(SyncEnd end) {
@@ -138,7 +144,7 @@ int RunSyncCommand(const SyncRequest& request, CompanionStreams streams,
         saved = LoadSyncAccount(configPath);
         account = MergeSyncAccount(saved, given);
     } catch (const ESyncAccountError& error) {
-        Say(err, QStringLiteral("%1: %2.").arg(kFailed, QString::fromStdString(error.what())));
+        SayFailed(err, error);
         return kExitUsage;
     }
     if (!CardDavClient::TransportAllowed(account.url)) {
@@ -163,7 +169,7 @@ int RunSyncCommand(const SyncRequest& request, CompanionStreams streams,
     try {
         lock.emplace();
     } catch (const ESyncStateError& error) {
-        Say(err, QStringLiteral("%1: %2.").arg(kFailed, QString::fromStdString(error.what())));
+        SayFailed(err, error);
         return kExitStoreError;
     }
     if (!lock->Held()) {
@@ -184,7 +190,7 @@ int RunSyncCommand(const SyncRequest& request, CompanionStreams streams,
             }
             login.password = std::move(*password);
         } catch (const EPasswordError& error) {
-            Say(err, QStringLiteral("%1: %2.").arg(kFailed, QString::fromStdString(error.what())));
+            SayFailed(err, error);
             return kExitUsage;
         }
     }
@@ -198,9 +204,7 @@ int RunSyncCommand(const SyncRequest& request, CompanionStreams streams,
         }
         SyncAccount found = account;
         found.url = collection->url;
-        if (!request.dryRun &&
-            (!saved || saved->url != found.url || saved->user != found.user ||
-             saved->passwordCommand != found.passwordCommand || saved->caFile != found.caFile)) {
+        if (!request.dryRun && saved != found) {
             SaveSyncAccount(configPath, found);
         }
         const SyncEnd end = RunSync({client, collection->url, streams.out, err, files, {}},
@@ -210,10 +214,10 @@ int RunSyncCommand(const SyncRequest& request, CompanionStreams streams,
         if (server.kind() == ECardDavError::Kind::LoginRefused) {
             ForgetPassword(account, sources);
         }
-        Say(err, QStringLiteral("%1: %2.").arg(kFailed, QString::fromStdString(server.what())));
+        SayFailed(err, server);
         return kExitServer;
     } catch (const ESyncAccountError& error) {
-        Say(err, QStringLiteral("%1: %2.").arg(kFailed, QString::fromStdString(error.what())));
+        SayFailed(err, error);
         return kExitUsage;
     }
 }

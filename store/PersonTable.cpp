@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "store/InOutError.h"
 #include "store/LineFile.h"
@@ -72,4 +73,13 @@ void PersonTable::LoadDatabase() {
     for (TLineFile& file : files) {
         file.Close();
     }
+}
+
+std::vector<TPersonFields> PersonTable::Persons() const {
+    std::vector<TPersonFields> persons;
+    persons.reserve(m_count);
+    for (std::size_t k = 0; k < m_count; ++k) {
+        persons.push_back(FieldsOf(m_slots[k]));
+    }
+    return persons;
 }

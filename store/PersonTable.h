@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "store/FileSystem.h"
 #include "store/PersonRecord.h"
@@ -25,6 +26,8 @@ class PersonTable {
     std::uint16_t PersonCount() const noexcept { return m_count; }
     // Slot k, 1 to MaxPersons. Slots above PersonCount keep what an earlier load left.
     const TPersonRecord& Slot(std::size_t k) const { return m_slots.at(k - 1); }
+    // The loaded persons, slots 1 to PersonCount, each copied out as its four fields.
+    std::vector<TPersonFields> Persons() const;
 
   private:
     FileSystem& m_fileSystem;

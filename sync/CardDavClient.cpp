@@ -186,6 +186,27 @@ struct CardDavClient::Impl {
              QStringLiteral("raspuns neasteptat al serverului (%1)").arg(status.trimmed()));
     }
 
+    // Whether a PROPFIND found a WebDAV resource: a multistatus. A refused login or a server
+    // fault is an error; anything else (404, 405, a web page) means nothing is there.
+    static bool FoundResource(const QByteArray& verb, const Answer& answer) {
+        if (answer.status == 401 || answer.status == 403 || answer.status >= 500) {
+            Refuse(verb, answer);
+        }
+        return answer.status == 207;
+    }
+
+    // A request to a collection that must answer with a multistatus: a collection not there
+    // is NotAddressBook, any other status is refused.
+    static void ExpectCollectionAnswer(const QByteArray& verb, const Answer& answer) {
+        if (answer.status == 404) {
+            Fail(ECardDavError::Kind::NotAddressBook, verb, answer.url,
+                 QStringLiteral("nu exista nicio agenda la aceasta adresa"));
+        }
+        if (answer.status != 207) {
+            Refuse(verb, answer);
+        }
+    }
+
     static Multistatus Parse(const QByteArray& verb, const Answer& answer) {
         try {
             return ReadMultistatus(answer.body);
@@ -343,20 +364,16 @@ struct CardDavClient::Impl {
     Probe ProbeUrl(const QUrl& url) {
         const Answer answer = Propfind(url, "0", kProbeBody);
         Probe probe{answer.url, std::nullopt};
-        if (answer.status == 207) {
-            Multistatus listing = Parse("PROPFIND", answer);
-            for (DavResponse& response : listing.responses) {
-                if (SameHref(answer.url, response.href, answer.url.path(QUrl::FullyEncoded)) ||
-                    listing.responses.size() == 1) {
-                    probe.self = std::move(response);
-                    break;
-                }
-            }
+        if (!FoundResource("PROPFIND", answer)) {
             return probe;
         }
-        // Anything else (404, 405, a web page) means no WebDAV resource is there.
-        if (answer.status == 401 || answer.status == 403 || answer.status >= 500) {
-            Refuse("PROPFIND", answer);
+        Multistatus listing = Parse("PROPFIND", answer);
+        for (DavResponse& response : listing.responses) {
+            if (SameHref(answer.url, response.href, answer.url.path(QUrl::FullyEncoded)) ||
+                listing.responses.size() == 1) {
+                probe.self = std::move(response);
+                break;
+            }
         }
         return probe;
     }
@@ -364,10 +381,7 @@ struct CardDavClient::Impl {
     // The address books among `home` and its children.
     void AddressBooksIn(const QUrl& home, std::vector<AddressBookInfo>& books) {
         const Answer answer = Propfind(home, "1", kChildrenBody);
-        if (answer.status != 207) {
-            if (answer.status == 401 || answer.status == 403 || answer.status >= 500) {
-                Refuse("PROPFIND", answer);
-            }
+        if (!FoundResource("PROPFIND", answer)) {
             return;
         }
         for (const DavResponse& response : Parse("PROPFIND", answer).responses) {
@@ -422,7 +436,7 @@ struct CardDavClient::Impl {
                 if (response.status == 404 || response.status == 410) {
                     RemoveCard(listing, known, path, response.href);
                 } else if (response.etag && !response.isCollection) {
-                    AddCard(listing, known, path, {response.href, *response.etag});
+                    AddCard(listing, known, answer.url, path, {response.href, *response.etag});
                 }
             }
             listing.syncToken = answered.syncToken;
@@ -435,7 +449,9 @@ struct CardDavClient::Impl {
              QStringLiteral("lista cartilor nu se mai termina"));
     }
 
-    static void AddCard(CardListing& listing, QHash<QString, std::size_t>& known,
+    // A card removed in an earlier round and named again is no longer removed; the removed
+    // hrefs are compared as `path` was made, against the URL that answered.
+    static void AddCard(CardListing& listing, QHash<QString, std::size_t>& known, const QUrl& base,
                         const QString& path, CardRef card) {
         const auto found = known.constFind(path);
         if (found != known.cend()) {
@@ -445,7 +461,7 @@ struct CardDavClient::Impl {
         known.insert(path, listing.cards.size());
         listing.cards.push_back(std::move(card));
         std::erase_if(listing.removed,
-                      [&](const QString& href) { return ComparablePath(QUrl(), href) == path; });
+                      [&](const QString& href) { return ComparablePath(base, href) == path; });
     }
 
     static void RemoveCard(CardListing& listing, QHash<QString, std::size_t>& known,
@@ -469,13 +485,7 @@ struct CardDavClient::Impl {
     // The full listing by PROPFIND Depth 1, for a server that refuses sync-collection.
     CardListing PropfindListing(const QUrl& collection) {
         const Answer answer = Propfind(collection, "1", kEtagsBody);
-        if (answer.status == 404) {
-            Fail(ECardDavError::Kind::NotAddressBook, "PROPFIND", answer.url,
-                 QStringLiteral("nu exista nicio agenda la aceasta adresa"));
-        }
-        if (answer.status != 207) {
-            Refuse("PROPFIND", answer);
-        }
+        ExpectCollectionAnswer("PROPFIND", answer);
         CardListing listing;
         const QString own = ComparablePath(answer.url, answer.url.path(QUrl::FullyEncoded));
         for (const DavResponse& response : Parse("PROPFIND", answer).responses) {
@@ -618,13 +628,7 @@ std::vector<FetchedCard> CardDavClient::Fetch(const QUrl& collection,
     for (std::size_t from = 0; from < hrefs.size(); from += batch) {
         const std::size_t to = std::min(hrefs.size(), from + batch);
         const Answer answer = m_impl->Report(url, "1", MultigetBody(hrefs, from, to));
-        if (answer.status == 404) {
-            Impl::Fail(ECardDavError::Kind::NotAddressBook, "REPORT", answer.url,
-                       QStringLiteral("nu exista nicio agenda la aceasta adresa"));
-        }
-        if (answer.status != 207) {
-            Impl::Refuse("REPORT", answer);
-        }
+        Impl::ExpectCollectionAnswer("REPORT", answer);
         // The answer's hrefs are matched to the asked ones, which are what the card is called
         // in the result; a card the server adds unasked, or names twice, is left out.
         QHash<QString, std::size_t> asked;

@@ -28,8 +28,8 @@ class ECardDavError : public std::runtime_error {
         Certificate,     // the certificate is not trusted
         NotAddressBook,  // the URL leads to no address book
         Protocol,        // an answer outside the protocol: broken XML, 5xx, a status we cannot use
-        TooLarge,        // a card over kMaxCardBytes or an answer over kMaxAnswerBytes
-        Timeout,         // a request over kRequestTimeoutMs
+        TooLarge,        // a card or an answer over its limit (CardDavLimits)
+        Timeout,         // a request over its time limit (CardDavLimits)
         Redirect,        // a redirect to another scheme, host or port, or too many of them
     };
     ECardDavError(Kind kind, const QString& message)

@@ -22,6 +22,8 @@ struct SyncAccount {
     QString user;             // empty: no password is asked, no Authorization is sent
     QString passwordCommand;  // run by /bin/sh -c; empty for none
     QString caFile;           // an absolute path to a PEM file; empty for none
+
+    friend bool operator==(const SyncAccount&, const SyncAccount&) = default;
 };
 
 // The values given on the command line; an option not given is nullopt. A value given (even an

@@ -27,15 +27,6 @@ QString PersonText(const TPersonFields& fields) {
     return u'"' + parts.join(QStringLiteral("\", \"")) + u'"';
 }
 
-std::vector<TPersonFields> PersonsOf(const PersonTable& table) {
-    std::vector<TPersonFields> persons;
-    persons.reserve(table.PersonCount());
-    for (std::size_t k = 1; k <= table.PersonCount(); ++k) {
-        persons.push_back(FieldsOf(table.Slot(k)));
-    }
-    return persons;
-}
-
 // The server's cards now. A full listing names them all; a delta from the token names what
 // changed since the state, which (being kept only from a run that wrote nothing) held every
 // card as the server had it at that token.
@@ -285,7 +276,7 @@ SyncEnd RunSync(const SyncRunContext& context, const SyncRunOptions& options) {
 
         PersonTable table(context.files);
         table.LoadDatabase();
-        input.here = PersonsOf(table);
+        input.here = table.Persons();
         input.state = state;
         input.firstRun = !saved.has_value();
         input.forceDelete = options.forceDelete;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/CalendarFlag.h"
+#include "settings/WindowColor.h"
 #include "tests/e2e/QuilloE2eTesting.h"
 #include "tests/e2e/QuilloSession.h"
 
@@ -129,18 +131,18 @@ TEST_P(QuilloStartUpFailure, IsReportedAndTheProgramGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, QuilloStartUpFailure,
-    testing::Values(
-        StartUpFailure{"ColourFileMissing",
-                       [](QuilloSession& s) { s.RemoveFile("database/options.txt"); },
-                       "File not found."},
-        StartUpFailure{"ColourFileNotANumber",
-                       [](QuilloSession& s) { s.WriteFile("database/options.txt", "rosu\r\n"); },
-                       "Invalid numeric input."},
-        StartUpFailure{"CalendarFileMissing",
-                       [](QuilloSession& s) { s.RemoveFile("database/vizualizeaza.txt"); },
-                       "File not found."},
-        StartUpFailure{"DatabaseFolderMissing", [](QuilloSession& s) { s.RemoveFile("database"); },
-                       "Invalid filename."}),
+    testing::Values(StartUpFailure{"ColourFileMissing",
+                                   [](QuilloSession& s) { s.RemoveFile(kOptionsFile); },
+                                   "File not found."},
+                    StartUpFailure{"ColourFileNotANumber",
+                                   [](QuilloSession& s) { s.WriteFile(kOptionsFile, "rosu\r\n"); },
+                                   "Invalid numeric input."},
+                    StartUpFailure{"CalendarFileMissing",
+                                   [](QuilloSession& s) { s.RemoveFile(kCalendarFlagFile); },
+                                   "File not found."},
+                    StartUpFailure{"DatabaseFolderMissing",
+                                   [](QuilloSession& s) { s.RemoveFile("database"); },
+                                   "Invalid filename."}),
     [](const testing::TestParamInfo<StartUpFailure>& info) { return info.param.name; });
 
 TEST_F(QuilloE2e, TheCloseBoxEndsTheProgramWithoutAQuestion) {

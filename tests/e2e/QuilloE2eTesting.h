@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "store/PersonRecord.h"
 #include "tests/e2e/QuilloSession.h"
 #include "ui/Form1Layout.h"
 #include "ui/controls/Bevel.h"
@@ -67,9 +68,6 @@ const Point kReadmePanelSurface = Inside("Panel6", 15, 200);
 const TPlace kCalendar = PlaceInClientArea("Calendar1");
 constexpr std::uint32_t kMaroon = 0x800000;
 
-const char* const kPersonFiles[] = {"database/nume.txt", "database/prenume.txt",
-                                    "database/numere.txt", "database/mail.txt"};
-
 class QuilloE2e : public testing::Test {
   protected:
     // A failed scenario leaves a picture of the screen as it ended, named after the test.
@@ -85,10 +83,10 @@ class QuilloE2e : public testing::Test {
 
     // Two persons, the four files matched by line.
     void StoreTwoPersons() {
-        session.WriteFile("database/nume.txt", "Ionescu\r\nPopescu\r\n");
-        session.WriteFile("database/prenume.txt", "Ana\r\nDan\r\n");
-        session.WriteFile("database/numere.txt", "0721 111\r\n0744 222\r\n");
-        session.WriteFile("database/mail.txt", "ana@x.ro\r\ndan@y.ro\r\n");
+        session.WriteFile(kSurnameFile, "Ionescu\r\nPopescu\r\n");
+        session.WriteFile(kGivenNameFile, "Ana\r\nDan\r\n");
+        session.WriteFile(kPhoneFile, "0721 111\r\n0744 222\r\n");
+        session.WriteFile(kMailFile, "ana@x.ro\r\ndan@y.ro\r\n");
     }
 
     std::uint32_t PixelAt(Point p) { return session.CaptureClient(p.x, p.y, 1, 1).At(0, 0); }
@@ -100,6 +98,14 @@ class QuilloE2e : public testing::Test {
         const std::uint32_t before = PixelAt(p);
         act();
         return QuilloSession::WaitUntil([&] { return PixelAt(p) != before; });
+    }
+
+    // Wait until a point of the client area shows `colour`, and until it shows any other.
+    bool WaitForColourAt(Point p, std::uint32_t colour) {
+        return QuilloSession::WaitUntil([&] { return PixelAt(p) == colour; });
+    }
+    bool WaitForColourGoneAt(Point p, std::uint32_t colour) {
+        return QuilloSession::WaitUntil([&] { return PixelAt(p) != colour; });
     }
 
     bool WaitForFile(const std::string& relative, const std::string& bytes) {
@@ -139,6 +145,18 @@ class QuilloE2e : public testing::Test {
         session.ClickBoxButton(*box, button, buttons);
         EXPECT_TRUE(QuilloSession::WaitUntil([&] { return !session.FindBox(caption); }))
             << session.Describe();
+    }
+
+    // Types the four fields into the open add panel's boxes, presses its Ok and answers the box
+    // that says the person was added.
+    void AddPersonThroughThePanel(const char* const (&fields)[kPersonFileCount]) {
+        for (std::size_t i = 0; i < kPersonFileCount; ++i) {
+            session.ClickClient(kAddBoxes[i].x, kAddBoxes[i].y);
+            session.Hands().Type(fields[i]);
+        }
+        session.ClickClient(kAddOk.x, kAddOk.y);
+        ASSERT_NO_FATAL_FAILURE(
+            AnswerBox("quillo", "Persoana a fost adaugata cu succes in baza de date."));
     }
 
     std::vector<std::string> ResultBoxTexts() {

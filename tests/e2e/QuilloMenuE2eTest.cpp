@@ -120,11 +120,9 @@ TEST_F(QuilloE2e, TheAboutBoxOpensFromTheHelpMenuAndClosesWithOk) {
 TEST_F(QuilloE2e, TheReadmePanelOpensFromTheHelpMenuAndClosesWithOk) {
     session.Start();
     ASSERT_NO_FATAL_FAILURE(PickMenuItem("alt+j", "r"));
-    EXPECT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kReadmePanelSurface) == 0x0000FF; }))
-        << session.Describe();
+    EXPECT_TRUE(WaitForColourAt(kReadmePanelSurface, 0x0000FF)) << session.Describe();
     session.ClickClient(kReadmeOk.x, kReadmeOk.y);
-    EXPECT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kReadmePanelSurface) != 0x0000FF; }))
-        << session.Describe();
+    EXPECT_TRUE(WaitForColourGoneAt(kReadmePanelSurface, 0x0000FF)) << session.Describe();
 }
 
 }  // namespace

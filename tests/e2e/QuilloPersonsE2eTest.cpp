@@ -51,7 +51,7 @@ TEST_F(QuilloE2e, TheListToolButtonListsEverybody) {
     // Its Ok closes the results panel.
     const std::uint32_t open = PixelAt(kResultsPanelSurface);
     session.ClickClient(kResultsOk.x, kResultsOk.y);
-    EXPECT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kResultsPanelSurface) != open; }));
+    EXPECT_TRUE(WaitForColourGoneAt(kResultsPanelSurface, open));
     EXPECT_TRUE(session.Messages().empty()) << session.Describe();
 }
 
@@ -59,24 +59,17 @@ TEST_F(QuilloE2e, AddingAPersonAppendsOneLineToEachFile) {
     StoreTwoPersons();
     session.Start();
     ASSERT_NO_FATAL_FAILURE(PickMenuItem("alt+p", "g"));
-    ASSERT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kAddPanelSurface) == 0x0000FF; }))
-        << session.Describe();
+    ASSERT_TRUE(WaitForColourAt(kAddPanelSurface, 0x0000FF)) << session.Describe();
     // "Ş" and "ă" are one byte each in the files' code page.
     const char* const typed[] = {"Marin",
                                  "\xC5\x9E"
                                  "tefan",
                                  "0755 3\xC4\x83", "sm@z.ro"};
-    for (int i = 0; i < 4; ++i) {
-        session.ClickClient(kAddBoxes[i].x, kAddBoxes[i].y);
-        session.Hands().Type(typed[i]);
-    }
-    session.ClickClient(kAddOk.x, kAddOk.y);
-    ASSERT_NO_FATAL_FAILURE(
-        AnswerBox("quillo", "Persoana a fost adaugata cu succes in baza de date."));
-    EXPECT_EQ(session.ReadFile("database/nume.txt"), "Ionescu\r\nPopescu\r\nMarin\r\n");
-    EXPECT_EQ(session.ReadFile("database/prenume.txt"), "Ana\r\nDan\r\n\xAAtefan\r\n");
-    EXPECT_EQ(session.ReadFile("database/numere.txt"), "0721 111\r\n0744 222\r\n0755 3\xE3\r\n");
-    EXPECT_EQ(session.ReadFile("database/mail.txt"), "ana@x.ro\r\ndan@y.ro\r\nsm@z.ro\r\n");
+    ASSERT_NO_FATAL_FAILURE(AddPersonThroughThePanel(typed));
+    EXPECT_EQ(session.ReadFile(kSurnameFile), "Ionescu\r\nPopescu\r\nMarin\r\n");
+    EXPECT_EQ(session.ReadFile(kGivenNameFile), "Ana\r\nDan\r\n\xAAtefan\r\n");
+    EXPECT_EQ(session.ReadFile(kPhoneFile), "0721 111\r\n0744 222\r\n0755 3\xE3\r\n");
+    EXPECT_EQ(session.ReadFile(kMailFile), "ana@x.ro\r\ndan@y.ro\r\nsm@z.ro\r\n");
     // The panel has closed.
     EXPECT_NE(PixelAt(kAddPanelSurface), 0x0000FFu);
 }
@@ -85,22 +78,19 @@ TEST_F(QuilloE2e, EraseAsksFirstAndDaEmptiesTheFourFiles) {
     StoreTwoPersons();
     session.Start();
     ASSERT_NO_FATAL_FAILURE(PickMenuItem("alt+p", "s"));
-    ASSERT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kErasePanelSurface) == 0xFF00FF; }))
-        << session.Describe();
+    ASSERT_TRUE(WaitForColourAt(kErasePanelSurface, 0xFF00FF)) << session.Describe();
     // "Nu" closes the question and keeps the persons.
     session.ClickClient(kEraseNo.x, kEraseNo.y);
-    ASSERT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kErasePanelSurface) != 0xFF00FF; }))
-        << session.Describe();
-    EXPECT_EQ(session.ReadFile("database/nume.txt"), "Ionescu\r\nPopescu\r\n");
+    ASSERT_TRUE(WaitForColourGoneAt(kErasePanelSurface, 0xFF00FF)) << session.Describe();
+    EXPECT_EQ(session.ReadFile(kSurnameFile), "Ionescu\r\nPopescu\r\n");
 
     session.ClickClient(kEraseToolButton.x, kEraseToolButton.y);
-    ASSERT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kErasePanelSurface) == 0xFF00FF; }))
-        << session.Describe();
+    ASSERT_TRUE(WaitForColourAt(kErasePanelSurface, 0xFF00FF)) << session.Describe();
     session.ClickClient(kEraseYes.x, kEraseYes.y);
     for (const char* file : kPersonFiles) {
         EXPECT_TRUE(WaitForFile(file, "")) << file;
     }
-    EXPECT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kErasePanelSurface) != 0xFF00FF; }));
+    EXPECT_TRUE(WaitForColourGoneAt(kErasePanelSurface, 0xFF00FF));
     EXPECT_TRUE(session.Messages().empty()) << session.Describe();
 }
 
@@ -109,16 +99,8 @@ TEST_F(QuilloE2e, APersonAddedIsFoundAfterTheNextStart) {
     session.Start();
     session.FocusMainWindow();
     session.ClickClient(kAddToolButton.x, kAddToolButton.y);
-    ASSERT_TRUE(QuilloSession::WaitUntil([&] { return PixelAt(kAddPanelSurface) == 0x0000FF; }))
-        << session.Describe();
-    const char* const typed[] = {"Vasile", "Ion", "0700", "vi@a.ro"};
-    for (int i = 0; i < 4; ++i) {
-        session.ClickClient(kAddBoxes[i].x, kAddBoxes[i].y);
-        session.Hands().Type(typed[i]);
-    }
-    session.ClickClient(kAddOk.x, kAddOk.y);
-    ASSERT_NO_FATAL_FAILURE(
-        AnswerBox("quillo", "Persoana a fost adaugata cu succes in baza de date."));
+    ASSERT_TRUE(WaitForColourAt(kAddPanelSurface, 0x0000FF)) << session.Describe();
+    ASSERT_NO_FATAL_FAILURE(AddPersonThroughThePanel({"Vasile", "Ion", "0700", "vi@a.ro"}));
     session.ClickClient(kExitToolButton.x, kExitToolButton.y);
     ASSERT_NO_FATAL_FAILURE(
         AnswerBox("Confirm", "Esti sigur ca vrei sa parasesti Varnel Quillo 1.0 ?", 0, 2));

@@ -69,6 +69,18 @@ inline std::vector<QString> NamesOf(const std::vector<QString>& hrefs) {
     return names;
 }
 
+// A fake server's multistatus of `responses`, with the DAV and CardDAV name spaces.
+inline QByteArray MultistatusXml(const QByteArray& responses) {
+    return "<d:multistatus xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:carddav\">" +
+           responses + "</d:multistatus>";
+}
+
+// One response of a multistatus: the properties `props` of `href`, found (200 OK).
+inline QByteArray FoundProps(const QByteArray& href, const QByteArray& props) {
+    return "<d:response><d:href>" + href + "</d:href><d:propstat><d:prop>" + props +
+           "</d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>";
+}
+
 // The hostile server's answers. A listing of one card, as a good server sends it.
 const QByteArray kListing =
     "<d:multistatus xmlns:d=\"DAV:\"><d:sync-token>t2</d:sync-token><d:response>"

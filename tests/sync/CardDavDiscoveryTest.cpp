@@ -16,41 +16,33 @@ namespace {
 // Location) to a principal, whose home holds a book, a calendar and a plain folder.
 TEST(HostileServerTest, DiscoveryFollowsTheWellKnownRedirectToThePrincipalsHome) {
     FakeDavServer server([](const FakeRequest& request) {
-        const auto prop = [](const QByteArray& href, const QByteArray& props) {
-            return "<d:response><d:href>" + href + "</d:href><d:propstat><d:prop>" + props +
-                   "</d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>";
-        };
-        const QByteArray open =
-            "<d:multistatus xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:carddav\">";
         if (request.path == "/.well-known/carddav") {
             return FakeAnswer::Status(301, {}, {"Location: /dav/"});
         }
         if (request.path == "/dav/") {
-            return FakeAnswer::Xml(open +
-                                   prop("/dav/",
-                                        "<d:current-user-principal><d:href>/dav/p/ana/"
-                                        "</d:href></d:current-user-principal>") +
-                                   "</d:multistatus>");
+            return FakeAnswer::Xml(
+                MultistatusXml(FoundProps("/dav/",
+                                          "<d:current-user-principal><d:href>/dav/p/ana/"
+                                          "</d:href></d:current-user-principal>")));
         }
         if (request.path == "/dav/p/ana/") {
-            return FakeAnswer::Xml(open +
-                                   prop("/dav/p/ana/",
-                                        "<c:addressbook-home-set><d:href>"
-                                        "/dav/home/ana/</d:href>"
-                                        "</c:addressbook-home-set>") +
-                                   "</d:multistatus>");
+            return FakeAnswer::Xml(
+                MultistatusXml(FoundProps("/dav/p/ana/",
+                                          "<c:addressbook-home-set><d:href>/dav/home/ana/"
+                                          "</d:href></c:addressbook-home-set>")));
         }
         if (request.path == "/dav/home/ana/") {
             const QByteArray book =
                 "<d:resourcetype><d:collection/><c:addressbook/></d:resourcetype>";
-            return FakeAnswer::Xml(
-                open + prop("/dav/home/ana/", "<d:resourcetype><d:collection/></d:resourcetype>") +
-                prop("/dav/home/ana/Agend%C4%83/", book + "<d:displayname>Agendă</d:displayname>") +
-                prop("/dav/home/ana/cal/",
-                     "<d:resourcetype><d:collection/>"
-                     "<x:calendar xmlns:x=\"urn:ietf:params:xml:ns:caldav\"/>"
-                     "</d:resourcetype>") +
-                prop("/dav/home/ana/noname", book) + "</d:multistatus>");
+            return FakeAnswer::Xml(MultistatusXml(
+                FoundProps("/dav/home/ana/", "<d:resourcetype><d:collection/></d:resourcetype>") +
+                FoundProps("/dav/home/ana/Agend%C4%83/",
+                           book + "<d:displayname>Agendă</d:displayname>") +
+                FoundProps("/dav/home/ana/cal/",
+                           "<d:resourcetype><d:collection/>"
+                           "<x:calendar xmlns:x=\"urn:ietf:params:xml:ns:caldav\"/>"
+                           "</d:resourcetype>") +
+                FoundProps("/dav/home/ana/noname", book)));
         }
         return FakeAnswer::Status(404);
     });
@@ -67,37 +59,27 @@ TEST(HostileServerTest, DiscoveryFollowsTheWellKnownRedirectToThePrincipalsHome)
 // book made there is asked for by one extended MKCOL of an addressbook collection.
 TEST(HostileServerTest, AHomeWithNoBookIsNamedAndABookIsMadeThereByOneMkcol) {
     FakeDavServer server([](const FakeRequest& request) {
-        const auto prop = [](const QByteArray& href, const QByteArray& props) {
-            return "<d:response><d:href>" + href + "</d:href><d:propstat><d:prop>" + props +
-                   "</d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>";
-        };
-        const QByteArray open =
-            "<d:multistatus xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:carddav\">";
         if (request.verb == "MKCOL") {
             return FakeAnswer::Status(201);
         }
         if (request.path == "/") {
-            return FakeAnswer::Xml(open +
-                                   prop("/",
-                                        "<d:current-user-principal><d:href>/p/ana/"
-                                        "</d:href></d:current-user-principal>") +
-                                   "</d:multistatus>");
+            return FakeAnswer::Xml(
+                MultistatusXml(FoundProps("/",
+                                          "<d:current-user-principal><d:href>/p/ana/"
+                                          "</d:href></d:current-user-principal>")));
         }
         if (request.path == "/p/ana/") {
-            return FakeAnswer::Xml(
-                open +
-                prop(
-                    "/p/ana/",
-                    "<c:addressbook-home-set><d:href>/home/ana</d:href></c:addressbook-home-set>") +
-                "</d:multistatus>");
+            return FakeAnswer::Xml(MultistatusXml(FoundProps(
+                "/p/ana/",
+                "<c:addressbook-home-set><d:href>/home/ana</d:href></c:addressbook-home-set>")));
         }
         if (request.path == "/home/ana/") {
-            return FakeAnswer::Xml(
-                open + prop("/home/ana/", "<d:resourcetype><d:collection/></d:resourcetype>") +
-                prop("/home/ana/cal/",
-                     "<d:resourcetype><d:collection/>"
-                     "<x:calendar xmlns:x=\"urn:ietf:params:xml:ns:caldav\"/></d:resourcetype>") +
-                "</d:multistatus>");
+            return FakeAnswer::Xml(MultistatusXml(
+                FoundProps("/home/ana/", "<d:resourcetype><d:collection/></d:resourcetype>") +
+                FoundProps("/home/ana/cal/",
+                           "<d:resourcetype><d:collection/>"
+                           "<x:calendar xmlns:x=\"urn:ietf:params:xml:ns:caldav\"/>"
+                           "</d:resourcetype>")));
         }
         return FakeAnswer::Status(404);
     });

@@ -121,10 +121,7 @@ TEST(HostileServerTest, APutAnsweredWithoutAnEtagReadsTheCardsEtagBack) {
 // the rest from the token it sent: the rounds add up to one listing, in full or as a delta.
 TEST(HostileServerTest, ASyncReportCutShortIsReadToItsEnd) {
     const auto card = [](const QByteArray& name, const QByteArray& etag) {
-        return "<d:response><d:href>/book/" + name + "</d:href><d:propstat><d:prop><d:getetag>" +
-               etag +
-               "</d:getetag></d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat>"
-               "</d:response>";
+        return FoundProps("/book/" + name, "<d:getetag>" + etag + "</d:getetag>");
     };
     const auto gone = [](const QByteArray& href) {
         return "<d:response><d:href>" + href + "</d:href><d:status>HTTP/1.1 " +
@@ -132,14 +129,13 @@ TEST(HostileServerTest, ASyncReportCutShortIsReadToItsEnd) {
                "</d:status></d:response>";
     };
     FakeDavServer server([&](const FakeRequest& request) {
-        const QByteArray open = "<d:multistatus xmlns:d=\"DAV:\">";
         if (request.body.contains("<D:sync-token>t1</D:sync-token>")) {
-            return FakeAnswer::Xml(open + gone("/book/a.vcf") + card("b.vcf", "b2") +
-                                   card("c.vcf", "c1") + "<d:sync-token>t2</d:sync-token>" +
-                                   "</d:multistatus>");
+            return FakeAnswer::Xml(MultistatusXml(gone("/book/a.vcf") + card("b.vcf", "b2") +
+                                                  card("c.vcf", "c1") +
+                                                  "<d:sync-token>t2</d:sync-token>"));
         }
-        return FakeAnswer::Xml(open + card("a.vcf", "a1") + card("b.vcf", "b1") + gone("/book/") +
-                               "<d:sync-token>t1</d:sync-token></d:multistatus>");
+        return FakeAnswer::Xml(MultistatusXml(card("a.vcf", "a1") + card("b.vcf", "b1") +
+                                              gone("/book/") + "<d:sync-token>t1</d:sync-token>"));
     });
     CardDavClient client({server.Url("/book/"), {}, {}, {}}, kSmallLimits);
 
@@ -156,22 +152,45 @@ TEST(HostileServerTest, ASyncReportCutShortIsReadToItsEnd) {
     EXPECT_EQ(delta.syncToken, "t2");
 }
 
+// A card removed in one round of a delta and back in a later one is listed as changed only,
+// whether the server names it by a path or relative to the collection.
+TEST(HostileServerTest, ACardBackInALaterRoundIsNoLongerListedAsRemoved) {
+    for (const QByteArray& href : {QByteArray("/book/a.vcf"), QByteArray("a.vcf")}) {
+        FakeDavServer server([&](const FakeRequest& request) {
+            if (request.body.contains("<D:sync-token>t1</D:sync-token>")) {
+                return FakeAnswer::Xml(
+                    MultistatusXml(FoundProps(href, "<d:getetag>a2</d:getetag>") +
+                                   "<d:sync-token>t2</d:sync-token>"));
+            }
+            return FakeAnswer::Xml(MultistatusXml(
+                "<d:response><d:href>" + href +
+                "</d:href><d:status>HTTP/1.1 404 Not Found</d:status></d:response>"
+                "<d:response><d:href>/book/</d:href><d:status>HTTP/1.1 507 Insufficient "
+                "Storage</d:status></d:response><d:sync-token>t1</d:sync-token>"));
+        });
+        CardDavClient client({server.Url("/book/"), {}, {}, {}}, kSmallLimits);
+        const CardListing delta = client.List(server.Url("/book/"), "t0");
+        EXPECT_FALSE(delta.full) << href.toStdString();
+        EXPECT_EQ(ByName(delta.cards), (std::map<QString, QString>{{"a.vcf", "a2"}}))
+            << href.toStdString();
+        EXPECT_TRUE(delta.removed.empty()) << href.toStdString();
+    }
+}
+
 // A multiget answer in its own order, with a removed card as a 404 and a card that was not
 // asked for: the asked cards come back under the hrefs they were asked by.
 TEST(HostileServerTest, FetchKeepsOnlyTheAskedCardsUnderTheirOwnHrefs) {
     FakeDavServer server([](const FakeRequest&) {
         const auto card = [](const QByteArray& href, const QByteArray& uid) {
-            return "<d:response><d:href>" + href + "</d:href><d:propstat><d:prop><d:getetag>\"" +
-                   uid + "\"</d:getetag><c:address-data>BEGIN:VCARD\r\nUID:" + uid +
-                   "\r\nEND:VCARD\r\n</c:address-data></d:prop><d:status>HTTP/1.1 200 OK"
-                   "</d:status></d:propstat></d:response>";
+            return FoundProps(href, "<d:getetag>\"" + uid +
+                                        "\"</d:getetag><c:address-data>BEGIN:VCARD\r\nUID:" + uid +
+                                        "\r\nEND:VCARD\r\n</c:address-data>");
         };
-        return FakeAnswer::Xml(
-            "<d:multistatus xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:carddav\">" +
+        return FakeAnswer::Xml(MultistatusXml(
             card("http://127.0.0.1/book/b%20c.vcf", "bc") + card("/book/unasked.vcf", "x") +
             "<d:response><d:href>/book/gone.vcf</d:href><d:status>HTTP/1.1 404 Not Found"
             "</d:status></d:response>" +
-            card("/book/a.vcf", "a") + card("/book/a.vcf", "again") + "</d:multistatus>");
+            card("/book/a.vcf", "a") + card("/book/a.vcf", "again")));
     });
     CardDavClient client({server.Url("/book/"), {}, {}, {}}, kSmallLimits);
     const std::vector<FetchedCard> cards =

@@ -51,6 +51,19 @@ inline PersonFields Person(const std::string& surname, const std::string& given,
     return {surname, given, phone, mail};
 }
 
+// The cards `book` holds now, as the fields a sync stores, sorted.
+inline Persons PersonsInBook(CardDavClient& client, const QUrl& book) {
+    std::vector<QString> hrefs;
+    for (const CardRef& card : client.List(book, QString()).cards) {
+        hrefs.push_back(card.href);
+    }
+    Persons persons;
+    for (const FetchedCard& card : client.Fetch(book, hrefs)) {
+        persons.push_back(FieldsOfCard(card.body).fields);
+    }
+    return Sorted(persons);
+}
+
 class SyncEndToEnd : public testing::TestWithParam<DavServer::Kind> {
   protected:
     void SetUp() override {
@@ -137,16 +150,7 @@ class SyncEndToEnd : public testing::TestWithParam<DavServer::Kind> {
     // The cards the server holds now, as the fields a sync stores.
     Persons ServerPersons() {
         CardDavClient client(Login());
-        const CardListing listing = client.List(m_server->CollectionUrl(), QString());
-        std::vector<QString> hrefs;
-        for (const CardRef& card : listing.cards) {
-            hrefs.push_back(card.href);
-        }
-        Persons persons;
-        for (const FetchedCard& card : client.Fetch(m_server->CollectionUrl(), hrefs)) {
-            persons.push_back(FieldsOfCard(card.body).fields);
-        }
-        return Sorted(persons);
+        return PersonsInBook(client, m_server->CollectionUrl());
     }
 
     void PutOnServer(const QString& name, const PersonFields& p) {

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "sync/CardDavClient.h"
-#include "sync/CardFields.h"
 #include "sync/SyncState.h"
 #include "tests/support/PersonFiles.h"
 #include "tests/sync/SyncEndToEndTesting.h"
@@ -49,15 +48,7 @@ class SyncToAFreshAccount : public SyncEndToEnd {
         if (displayName) {
             *displayName = books[0].displayName;
         }
-        std::vector<QString> hrefs;
-        for (const CardRef& card : client.List(books[0].url, QString()).cards) {
-            hrefs.push_back(card.href);
-        }
-        Persons persons;
-        for (const FetchedCard& card : client.Fetch(books[0].url, hrefs)) {
-            persons.push_back(FieldsOfCard(card.body).fields);
-        }
-        return Sorted(persons);
+        return PersonsInBook(client, books[0].url);
     }
 
     static inline const QString kFresh = QStringLiteral("fresh");
