@@ -56,8 +56,7 @@ QString PathOf(const QUrl& url) {
 // Whether `url` is `home` or a folder on the way to it (the server's root, say), on the same
 // server.
 bool OnTheWayTo(const QUrl& url, const QUrl& home) {
-    if (url.scheme() != home.scheme() || url.host() != home.host() ||
-        url.port(-1) != home.port(-1)) {
+    if (!CardDavClient::SameServer(url, home)) {
         return false;
     }
     const QString path = PathOf(url);

@@ -90,12 +90,6 @@ QUrl AsCollection(const QUrl& url) {
     return collection;
 }
 
-bool SameOrigin(const QUrl& a, const QUrl& b) {
-    const int defaultPort = a.scheme() == u"https" ? 443 : 80;
-    return a.scheme() == b.scheme() && a.host() == b.host() &&
-           a.port(defaultPort) == b.port(defaultPort);
-}
-
 // A href as a URL reference. A relative one is read as a path even when it holds a colon
 // ("a:b.vcf" is a card, not a URL of the scheme "a").
 QUrl HrefUrl(const QString& href) {
@@ -236,7 +230,7 @@ struct CardDavClient::Impl {
                 Fail(ECardDavError::Kind::Protocol, verb, current,
                      QStringLiteral("redirectionare fara adresa"));
             }
-            if (!SameOrigin(current, target)) {
+            if (!SameServer(current, target)) {
                 Fail(ECardDavError::Kind::Redirect, verb, current,
                      QStringLiteral("redirectionarea catre %1 este refuzata: alt server")
                          .arg(Shown(target)));
@@ -391,7 +385,7 @@ struct CardDavClient::Impl {
             const QUrl url = AsCollection(Resolve(answer.url, response.href));
             bool known = false;
             for (const AddressBookInfo& book : books) {
-                known = known || (SameOrigin(book.url, url) &&
+                known = known || (SameServer(book.url, url) &&
                                   SameHref(url, book.url.path(QUrl::FullyEncoded),
                                            url.path(QUrl::FullyEncoded)));
             }
@@ -713,6 +707,12 @@ TDeleteResult CardDavClient::Delete(const QUrl& collection, const CardRef& card)
         default:
             Impl::Refuse("DELETE", answer);
     }
+}
+
+bool CardDavClient::SameServer(const QUrl& a, const QUrl& b) {
+    const int defaultPort = a.scheme() == u"https" ? 443 : 80;
+    return a.scheme() == b.scheme() && a.host() == b.host() &&
+           a.port(defaultPort) == b.port(defaultPort);
 }
 
 bool CardDavClient::SameHref(const QUrl& base, const QString& a, const QString& b) {

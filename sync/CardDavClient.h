@@ -138,6 +138,10 @@ class CardDavClient {
     // Whether two hrefs name the same card: compared percent-decoded, as paths of `base`.
     static bool SameHref(const QUrl& base, const QString& a, const QString& b);
 
+    // Whether two URLs are on the same server: the same scheme, host and port, a URL without a
+    // port being on its scheme's own.
+    static bool SameServer(const QUrl& a, const QUrl& b);
+
     // Whether requests may go to `url`: https to any host, http only to this computer
     // (127.0.0.0/8, ::1, localhost), where no one else can read the login on the way.
     static bool TransportAllowed(const QUrl& url);

@@ -4,13 +4,13 @@
 // pyatspi script) through nothing but the bus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/ChildProcess.h"
 #include "tests/e2e/QuilloSession.h"
@@ -25,13 +25,6 @@ const char* const kBusLauncher = "/usr/libexec/at-spi-bus-launcher";
 // Debian's own interpreter, the one python3-pyatspi installs for, whatever else is first on the
 // PATH.
 const char* const kPython = "/usr/bin/python3";
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 bool Found(const std::vector<std::string>& command) {
     ChildProcess::Options options;
@@ -103,7 +96,7 @@ TEST(ScreenReaderE2e, AClientReadsTheWindowHearsTheEraseQuestionAndPressesWithou
     client.unset = {"DISPLAY", "AT_SPI_BUS_ADDRESS"};
     client.outputFile = folder.Path() / "client.log";
     const int status = RunToEnd(client, 50s);
-    const std::string heard = ReadAll(client.outputFile);
+    const std::string heard = folder.Read("client.log");
     EXPECT_EQ(status, 0) << heard << session.Describe();
     std::cout << heard;
 

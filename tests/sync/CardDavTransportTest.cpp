@@ -28,6 +28,27 @@ TEST(TransportTest, PlainHttpGoesOnlyToThisComputer) {
     }
 }
 
+// A redirect is followed, and a book made, only on the server the user named; a port left out
+// is the scheme's own.
+TEST(TransportTest, TheSameServerHasTheSameSchemeHostAndPort) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    for (const Case& c : {Case{"https://dav.example.org/", "https://dav.example.org/u/", true},
+                          Case{"https://dav.example.org/", "https://dav.example.org:443/", true},
+                          Case{"http://127.0.0.1:80/", "http://127.0.0.1/", true},
+                          Case{"https://Dav.Example.org/", "https://dav.example.org/", true},
+                          Case{"https://dav.example.org/", "http://dav.example.org/", false},
+                          Case{"https://dav.example.org/", "https://dav.example.org:8443/", false},
+                          Case{"http://127.0.0.1:443/", "https://127.0.0.1/", false},
+                          Case{"https://dav.example.org/", "https://example.org/", false}}) {
+        EXPECT_EQ(CardDavClient::SameServer(QUrl(c.a), QUrl(c.b)), c.same) << c.a << " " << c.b;
+        EXPECT_EQ(CardDavClient::SameServer(QUrl(c.b), QUrl(c.a)), c.same) << c.b << " " << c.a;
+    }
+}
+
 TEST(TransportTest, APlainHttpUrlElsewhereIsNeverAsked) {
     CardDavClient client({QUrl("http://192.0.2.7/book/"), "ana", "pw", {}}, kSmallLimits);
     EXPECT_EQ(ErrorKindOf([&] { client.List(QUrl("http://192.0.2.7/book/"), {}); }), "Protocol");
