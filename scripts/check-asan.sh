@@ -17,8 +17,11 @@ cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 build_dir=$(cd "$build_dir" && pwd)
 
 # The build runs the test programs to list their tests, so the options hold for it as well.
-export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
-export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# A finding aborts the process instead of exiting with the sanitizers' usual code 1: many tests
+# run a program or a forked child that is meant to fail and only look at how it ended, and a
+# plain exit code could pass there for an input error, while a killed process passes nowhere.
+export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
+export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$source_dir/scripts/lsan-suppressions.txt:print_suppressions=0
 export QT_QPA_PLATFORM=offscreen
 export SDL_AUDIODRIVER=dummy
